@@ -1,0 +1,88 @@
+// host.h -- the backend interface: only what the machine itself offered.
+//
+// Two implementations exist: the SDL2 backend (src/platform/sdl/) for players and the
+// scripted backend (src/platform/scripted/) for tests and tools. Every rule of the game's
+// services (key buffer, tone waiting, clock event, fatal report) lives above this
+// interface in src/platform/, so both backends share it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace pathsong {
+
+inline constexpr int kScreenWidth = 640;
+inline constexpr int kScreenHeight = 480;
+inline constexpr int kScreenColours = 16;
+
+// Monotonic time in nanoseconds since an arbitrary start.
+using Nanos = std::int64_t;
+
+inline constexpr Nanos kNanosPerSecond = 1'000'000'000;
+
+// One colour register: red, green and blue of 6 bits each (0 to 63).
+struct ColourRegister {
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+  friend bool operator==(const ColourRegister&, const ColourRegister&) = default;
+};
+
+// The colours a presented frame shows: the colour of each pixel value 0 to 15.
+using Palette = std::array<ColourRegister, kScreenColours>;
+
+// The screen's pixels, row by row from the top, one colour index (0 to 15) a byte.
+using Pixels = std::array<std::uint8_t, kScreenWidth * kScreenHeight>;
+
+// The local wall clock, as the system clock shows it.
+struct WallClock {
+  int hours = 0;
+  int minutes = 0;
+  int seconds = 0;
+  int hundredths = 0;
+};
+
+// The pointing device as one poll sees it. `left` is true when the button is down now or
+// was pressed since the previous report, so a click between two polls is never lost.
+struct MouseReport {
+  int x = 0;  // screen pixels, 0 to 639
+  int y = 0;  // screen pixels, 0 to 479
+  bool left = false;
+  bool right = false;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Time.
+  virtual Nanos monotonicNow() = 0;
+  virtual WallClock wallClock() = 0;
+  // Sleeps until `deadline` of the monotonic clock; returns at once when it has passed.
+  virtual void waitUntil(Nanos deadline) = 0;
+
+  // The graphics session: begun by the first mode set, ended when the program ends.
+  virtual void beginGraphics() = 0;
+  virtual void endGraphics() = 0;
+  // Shows the pixels in the given colours.
+  virtual void present(const Pixels& pixels, const Palette& palette) = 0;
+
+  // Input. `pumpEvents` gathers what the window system has delivered; it runs at every
+  // keyboard poll and check point. `nextKey` hands out one pending key string (see
+  // keyboard.h for the form) and returns false when none is pending.
+  virtual void pumpEvents() = 0;
+  virtual bool nextKey(std::string& key) = 0;
+  virtual bool pointerPresent() = 0;
+  virtual void hideSystemCursor() = 0;
+  virtual MouseReport mouse() = 0;
+  // True once the window was closed or the process was asked to stop (SIGINT, SIGTERM).
+  virtual bool quitRequested() = 0;
+
+  // Tones: a square wave of `hertz` for `seconds`, started at once; one at a time.
+  virtual void startTone(double hertz, double seconds) = 0;
+  virtual void stopTone() = 0;
+  virtual bool toneSounding() = 0;
+};
+
+}  // namespace pathsong

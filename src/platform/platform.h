@@ -1,0 +1,139 @@
+// platform.h -- the machine as the game sees it: screen, tones, clock, keys, random, end.
+//
+// One Platform belongs to one run. Its operations keep every rule of the game's services
+// (key buffer, paced polls, tone waiting, the clock event and its check points, the
+// fatal report) over a Host, so the real and the scripted backends behave alike.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/host.h"
+#include "platform/screen.h"
+
+namespace pathsong {
+
+// Timing of the machine the game was designed for.
+inline constexpr double kTicksPerSecond = 18.2065;
+inline constexpr int kTicksPerClockSecond = 18;     // ticks in one clock-event second
+inline constexpr double kToneTimerHertz = 1193182.0 / 2048.0;  // about 582.6 Hz
+inline constexpr int kMinToneHertz = 37;
+inline constexpr int kMaxToneHertz = 32767;
+inline constexpr int kMaxToneDuration = 65535;
+
+// Pacing on this platform: polls at least 1 ms apart, a delay unit of half a second.
+inline constexpr Nanos pollInterval = 1'000'000;
+inline constexpr Nanos delayUnit = 500'000'000;
+inline constexpr Nanos kFrameInterval = kNanosPerSecond / 60;
+
+inline constexpr std::size_t kKeyBufferSize = 15;
+inline constexpr char kEscape = 27;
+inline constexpr char kEnter = 13;
+inline constexpr char kBackspace = 8;
+
+enum class ExitStatus { success = 0, failure = 1 };
+
+// Thrown by endProgram: the one exception of the game, caught only by the program's entry
+// (and by tests), after every step of the program's end has run.
+struct ProgramExit {
+  ExitStatus status;
+};
+
+// Key strings: "" (none), one character, or code 0 followed by a scan code.
+std::string lowerCase(std::string_view text);
+long numericValue(std::string_view text);
+
+// A uniform generator over [0, 1), seeded from the time of day.
+class Random {
+ public:
+  void seedRandom(double seed);
+  // Always 0 <= r < 1: a 53-bit integer scaled by 2^-53.
+  double nextRandom();
+
+ private:
+  std::uint64_t state_ = 0x9E3779B97F4A7C15ULL;
+};
+
+// The periodic clock event: armed with an interval and a handler, run at check points.
+class ClockEvent {
+ public:
+  using Handler = std::function<void()>;
+  void armClockEvent(int seconds, Handler handler);
+  void enableClockEvent(Nanos now);
+  // Runs the handler once if at least one interval fell due since the last run; intervals
+  // that passed without a check point merge into that one run.
+  void run(Nanos now);
+
+ private:
+  Handler handler_;
+  int intervalTicks_ = 0;
+  bool enabled_ = false;
+  bool held_ = false;
+  Nanos enabledAt_ = 0;
+  long long ticksCounted_ = 0;  // ticks since enabling already turned into runs
+};
+
+class Platform final : public FatalReporter {
+ public:
+  explicit Platform(Host& host);
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  Host& host() { return host_; }
+  Screen& screen() { return screen_; }
+  Random& random() { return random_; }
+  ClockEvent& clockEvent() { return clockEvent_; }
+
+  // Runs a due clock event, gathers keys into the buffer, presents a changed screen
+  // (at most 60 times a second) and ends the program when the window was closed.
+  void checkPoint();
+
+  // The oldest waiting key, or "" at once. Consecutive polls are pollInterval apart.
+  std::string pollKey();
+  // Prints `prompt` and "? ", reads a line up to Enter with echo, ends the text line.
+  std::string readLine(std::string_view prompt);
+
+  // Waits for the tone before it to end (no check point), then starts f Hz for d units.
+  void playTone(int hertz, int duration);
+
+  // Seconds since midnight in hundredths, quantised to ticks.
+  double timeOfDay();
+
+  void armClockEvent(int seconds, ClockEvent::Handler handler);
+  void enableClockEvent();
+
+  // Prints "Setting Timing ... " and measures calibrationCount over one clock second.
+  void calibrateDelay();
+  // p passes of a delay; each pass is a check point. p passes last p * delayUnit /
+  // calibrationCount.
+  void countedDelay(long passes);
+  long calibrationCount() const { return calibrationCount_; }
+
+  // Ends the program: silence, restore the screen, leave with `status`.
+  [[noreturn]] void endProgram(ExitStatus status = ExitStatus::success);
+  // The fatal error report ("Illegal function call" and the place), a key wait, exit 1.
+  [[noreturn]] void fatalError(std::string_view message, std::string_view place) override;
+
+ private:
+  void gatherKeys();
+  void presentIfChanged(bool force);
+  void sleepUntil(Nanos deadline);
+
+  Host& host_;
+  Screen screen_;
+  Random random_;
+  ClockEvent clockEvent_;
+  std::array<std::string, kKeyBufferSize> keys_{};
+  std::size_t keyHead_ = 0;
+  std::size_t keyCount_ = 0;
+  Nanos nextPoll_ = 0;
+  Nanos lastPresent_ = 0;
+  Nanos toneEnds_ = 0;
+  long calibrationCount_ = 0;
+};
+
+}  // namespace pathsong
