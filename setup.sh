@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# setup.sh -- install what is missing, build, then play the game or run every test.
+#   bash setup.sh play    build and start the game
+#   bash setup.sh test    build and run all tests
+set -euo pipefail
+cd "$(dirname "$0")"
+
+mode=${1:-play}
+build_dir=${PATHSONG_BUILD_DIR:-build}
+
+packages=(g++ cmake make pkg-config libsdl2-dev libgtest-dev)
+if [ "$mode" = test ]; then
+  # The tests also drive the game in a real X window and check the decoder against giflib.
+  packages+=(libgif-dev libbenchmark-dev libstb-dev xvfb xdotool x11-utils clang python3)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DPATHSONG_BUILD_TESTS="$([ "$mode" = test ] && echo ON || echo OFF)" >/dev/null
+cmake --build "$build_dir" -j "$jobs"
+
+case "$mode" in
+  play)
+    cd assets && exec "../$build_dir/pathsong"
+    ;;
+  test)
+    ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
+    ;;
+  *)
+    echo "usage: bash setup.sh [play|test]" >&2
+    exit 2
+    ;;
+esac
