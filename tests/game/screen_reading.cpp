@@ -1,0 +1,136 @@
+// screen_reading.cpp -- reading text and areas off frames; reference pictures and assets.
+#include "screen_reading.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "game/run.h"
+#include "pictures/show_picture.h"
+#include "platform/font.h"
+#include "platform/scripted/scripted_host.h"
+
+namespace pathsong::testing {
+
+namespace {
+
+constexpr char kFirstPrintable = 32;
+constexpr char kLastPrintable = 126;
+constexpr std::uint8_t kGlyphColour = 15;
+
+bool cellShows(const Pixels& frame, int row, int column, char c) {
+  const Glyph& g = glyph(static_cast<unsigned char>(c));
+  const int x0 = 8 * (column - 1);
+  const int y0 = 16 * (row - 1);
+  for (int dy = 0; dy < kGlyphHeight; ++dy) {
+    for (int dx = 0; dx < 8; ++dx) {
+      const bool set = (g[dy] >> (7 - dx)) & 1;
+      const std::uint8_t want = set ? kGlyphColour : 0;
+      if (frame[(y0 + dy) * kScreenWidth + x0 + dx] != want) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+const char* const kPictureNames[] = {"titled.pic",  "credits.pic",  "reg.pic",
+                                     "choosed.pic", "level.pic",    "playfld.pic",
+                                     "win.pic",     "gameover.pic", "timeout.pic"};
+
+}  // namespace
+
+std::string textAt(const Pixels& frame, int row, int column, int length) {
+  std::string text;
+  for (int i = 0; i < length; ++i) {
+    char found = '?';
+    for (char c = kFirstPrintable; c <= kLastPrintable; ++c) {
+      if (cellShows(frame, row, column + i, c)) {
+        found = c;
+        break;
+      }
+    }
+    text += found;
+  }
+  return text;
+}
+
+std::optional<int> numberAt(const Pixels& frame, int row, int column) {
+  const std::string text = textAt(frame, row, column, 6);
+  if (text[0] != ' ' && text[0] != '-') {
+    return std::nullopt;
+  }
+  std::size_t end = 1;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') {
+    ++end;
+  }
+  if (end == 1 || end == text.size() || text[end] != ' ') {
+    return std::nullopt;
+  }
+  const int magnitude = std::atoi(text.substr(1, end - 1).c_str());
+  return text[0] == '-' ? -magnitude : magnitude;
+}
+
+bool sameArea(const Pixels& frame, int x, int y, const Pixels& reference, const Area& area) {
+  for (int row = area.top; row <= area.bottom; ++row) {
+    for (int col = area.left; col <= area.right; ++col) {
+      const int fx = x + col - area.left;
+      const int fy = y + row - area.top;
+      if (frame[fy * kScreenWidth + fx] != reference[row * kScreenWidth + col]) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool areasEqual(const Pixels& a, const Pixels& b, const Area& area) {
+  return sameArea(a, area.left, area.top, b, area);
+}
+
+std::map<std::string, Pixels> decodePictures() {
+  std::map<std::string, Pixels> pictures;
+  for (const char* name : kPictureNames) {
+    if (!std::filesystem::exists(name) || std::filesystem::file_size(name) == 0) {
+      continue;
+    }
+    ScriptedHost host;
+    Run run(host);
+    run.platform.screen().setGraphicsMode();
+    run.game.pictureName = name;
+    showPicture(run);
+    pictures[name] = run.platform.screen().pixels();
+  }
+  return pictures;
+}
+
+AssetsCopy::AssetsCopy() {
+  namespace fs = std::filesystem;
+  const char* fromEnv = std::getenv("PATHSONG_ASSETS_DIR");
+  const fs::path source = fromEnv != nullptr ? fs::path(fromEnv) : fs::path(PATHSONG_ASSETS_DIR);
+  std::string pattern = (fs::temp_directory_path() / "pathsong-game-XXXXXX").string();
+  path_ = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+  previous_ = fs::current_path().string();
+  int copied = 0;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(source, error)) {
+    if (entry.path().extension() == ".pic") {
+      fs::copy_file(entry.path(), fs::path(path_) / entry.path().filename(), error);
+      copied += error ? 0 : 1;
+    }
+  }
+  complete_ = !path_.empty() && copied == std::size(kPictureNames);
+  if (!path_.empty()) {
+    fs::current_path(path_);
+  }
+}
+
+AssetsCopy::~AssetsCopy() {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::current_path(previous_, error);
+  if (!path_.empty()) {
+    fs::remove_all(path_, error);
+  }
+}
+
+}  // namespace pathsong::testing
