@@ -48,7 +48,7 @@ class FlashRun : public ::testing::Test {
 
   static constexpr std::uint8_t kIconColour = 12;
   ScriptedHost host_;
-  Run run_{host_};
+  pathsong::Run run_{host_};
   Pixels before_{};
   std::set<int> litPads_;
 };

@@ -39,7 +39,7 @@ TEST(ResponseClock, CountsIdleSecondsAndRaisesTheTimeoutAfterTheFifth) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScriptedHost host;
-    Run run(host);
+    pathsong::Run run(host);
     run.game.idleSeconds = c.idleBefore;
     run.game.timeoutFlag = c.timeoutBefore;
     for (const Tick& tick : c.ticks) {
@@ -53,7 +53,7 @@ TEST(ResponseClock, CountsIdleSecondsAndRaisesTheTimeoutAfterTheFifth) {
 
 TEST(ResponseClock, RunsOnlyAtCheckPointsOncePerInterval) {
   ScriptedHost host;
-  Run run(host);
+  pathsong::Run run(host);
   run.platform.armClockEvent(1, [&run] { ResponseClock(run); });
   run.platform.enableClockEvent();
   // Five clock seconds pass without a check point: they are counted as one.

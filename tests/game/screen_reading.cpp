@@ -118,7 +118,7 @@ AssetsCopy::AssetsCopy() {
       copied += error ? 0 : 1;
     }
   }
-  complete_ = !path_.empty() && copied == std::size(kPictureNames);
+  complete_ = !path_.empty() && copied == static_cast<int>(std::size(kPictureNames));
   if (!path_.empty()) {
     fs::current_path(path_);
   }

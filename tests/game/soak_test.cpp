@@ -78,7 +78,7 @@ TEST(Soak, HundredsOfGamesStartCleanAndNothingGrows) {
   const std::vector<GamePlan> plans = soakPlans();
   long bytesEarly = 0;
   int filesEarly = 0;
-  const auto watch = [&](Run&, const TestPlayer& player) {
+  const auto watch = [&](pathsong::Run&, const TestPlayer& player) {
     if (bytesEarly == 0 && player.games().size() == 20) {
       bytesEarly = residentBytes();
       filesEarly = openFiles();

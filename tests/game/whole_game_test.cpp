@@ -29,7 +29,7 @@ class WholeGame : public ::testing::Test {
   }
 
   PlayedRun play(std::vector<GamePlan> plans,
-                 const std::function<void(Run&, const TestPlayer&)>& watch = {}) {
+                 const std::function<void(pathsong::Run&, const TestPlayer&)>& watch = {}) {
     plans.push_back(escapePlan());
     PlayedRun played = playRun(references_, std::move(plans), watch);
     EXPECT_FALSE(played.gaveUp) << "the player found the game stuck";
@@ -240,7 +240,7 @@ TEST_F(WholeGame, KeysTypedDuringADemonstrationDoNotReachThePadChoice) {
 
 TEST_F(WholeGame, EveryGameDrawsGoalLengthPlusOnePads) {
   std::optional<Random> atStart;
-  const auto watch = [&](Run& run, const TestPlayer& player) {
+  const auto watch = [&](pathsong::Run& run, const TestPlayer& player) {
     if (!atStart && !player.games().empty()) {
       atStart = run.platform.random();  // seeded, nothing drawn yet
     }
