@@ -13,7 +13,8 @@ constexpr double kHundredths = 100.0;
 
 double Platform::timeOfDay() {
   const WallClock clock = host_.wallClock();
-  const double seconds = (clock.hours * 60.0 + clock.minutes) * 60.0 + clock.seconds + clock.hundredths / kHundredths;
+  const double seconds =
+      (clock.hours * 60.0 + clock.minutes) * 60.0 + clock.seconds + clock.hundredths / kHundredths;
   // The clock advances once per tick, so readings grow in steps of 5 or 6 hundredths.
   const double ticks = std::floor(seconds * kTicksPerSecond);
   return std::floor(ticks / kTicksPerSecond * kHundredths) / kHundredths;
@@ -26,6 +27,8 @@ void Platform::armClockEvent(int seconds, ClockEvent::Handler handler) {
   clockEvent_.armClockEvent(seconds, std::move(handler));
 }
 
-void Platform::enableClockEvent() { clockEvent_.enableClockEvent(host_.monotonicNow()); }
+void Platform::enableClockEvent() {
+  clockEvent_.enableClockEvent(host_.monotonicNow());
+}
 
 }  // namespace pathsong

@@ -12,7 +12,9 @@ namespace {
 
 constexpr double kCalibrationSpan = 1.0;  // seconds of the time of day
 
-Nanos ticksToNanos(int ticks) { return static_cast<Nanos>(ticks * (kNanosPerSecond / kTicksPerSecond)); }
+Nanos ticksToNanos(int ticks) {
+  return static_cast<Nanos>(ticks * (kNanosPerSecond / kTicksPerSecond));
+}
 
 }  // namespace
 

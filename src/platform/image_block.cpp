@@ -32,7 +32,9 @@ std::uint8_t blockByte(std::span<const std::uint16_t> words, long index) {
   return static_cast<std::uint8_t>(words[kHeaderWords + index / 2] >> shift);
 }
 
-long bytesPerStrip(long width) { return (width + kBitsPerByte - 1) / kBitsPerByte; }
+long bytesPerStrip(long width) {
+  return (width + kBitsPerByte - 1) / kBitsPerByte;
+}
 
 }  // namespace
 
@@ -58,9 +60,11 @@ void Screen::captureBlock(int x1, int y1, int x2, int y2, std::span<std::uint16_
           const long x = left + column;
           const long y = top + row;
           // Pixels beyond the width and outside the screen are stored as 0.
-          const bool onScreen = column < width && x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
+          const bool onScreen =
+              column < width && x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
           const int value = onScreen ? pixels_[y * kScreenWidth + x] : 0;
-          packed = static_cast<std::uint8_t>(packed | (((value >> plane) & 1) << (kBitsPerByte - 1 - bit)));
+          packed = static_cast<std::uint8_t>(packed |
+                                             (((value >> plane) & 1) << (kBitsPerByte - 1 - bit)));
         }
         bytes.set(stripStart + byte, packed);
       }
@@ -71,8 +75,10 @@ void Screen::captureBlock(int x1, int y1, int x2, int y2, std::span<std::uint16_
 void Screen::drawBlock(int x, int y, std::span<const std::uint16_t> block, DrawAction /*action*/) {
   const long width = block.size() >= kHeaderWords ? block[0] : 0;
   const long height = block.size() >= kHeaderWords ? block[1] : 0;
-  const bool fitsBlock = block.size() >= kHeaderWords && imageBlockWords(width, height) <= static_cast<long>(block.size());
-  const bool fitsScreen = x >= 0 && y >= 0 && x + width - 1 < kScreenWidth && y + height - 1 < kScreenHeight;
+  const bool fitsBlock = block.size() >= kHeaderWords &&
+                         imageBlockWords(width, height) <= static_cast<long>(block.size());
+  const bool fitsScreen =
+      x >= 0 && y >= 0 && x + width - 1 < kScreenWidth && y + height - 1 < kScreenHeight;
   if (!fitsBlock || !fitsScreen) {
     fatal_.fatalError(kIllegalFunctionCall, "drawBlock");
   }

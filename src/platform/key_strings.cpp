@@ -1,5 +1,4 @@
 // key_strings.cpp -- lowerCase and numericValue, the two ways the game reads a key string.
-#include <cctype>
 #include <string>
 
 #include "platform/platform.h"
@@ -8,8 +7,12 @@ namespace pathsong {
 
 std::string lowerCase(std::string_view text) {
   std::string lowered(text);
-  for (char& c : lowered) {
-    if (c >= 'A' && c <= 'Z') {
+  for (std::size_t i = 0; i < lowered.size(); ++i) {
+    char& c = lowered[i];
+    if (c == '\0') {
+      // Code 0 and the scan code after it stay as they are: the scan code of Up is 'H'.
+      ++i;
+    } else if (c >= 'A' && c <= 'Z') {
       c = static_cast<char>(c - 'A' + 'a');
     }
   }

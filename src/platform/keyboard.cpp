@@ -86,7 +86,9 @@ std::string Platform::readLine(std::string_view prompt) {
   return line;
 }
 
-void Platform::echoCharacter(char c) { screen_.printString(std::string_view(&c, 1), LineEnd::no); }
+void Platform::echoCharacter(char c) {
+  screen_.printString(std::string_view(&c, 1), LineEnd::no);
+}
 
 void Platform::eraseLastEcho() {
   const int row = screen_.cursorRow();

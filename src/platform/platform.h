@@ -19,7 +19,7 @@ namespace pathsong {
 
 // Timing of the machine the game was designed for.
 inline constexpr double kTicksPerSecond = 18.2065;
-inline constexpr int kTicksPerClockSecond = 18;     // ticks in one clock-event second
+inline constexpr int kTicksPerClockSecond = 18;                // ticks in one clock-event second
 inline constexpr double kToneTimerHertz = 1193182.0 / 2048.0;  // about 582.6 Hz
 inline constexpr int kMinToneHertz = 37;
 inline constexpr int kMaxToneHertz = 32767;

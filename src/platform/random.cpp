@@ -21,7 +21,9 @@ std::uint64_t mix(std::uint64_t z) {
 
 }  // namespace
 
-void Random::seedRandom(double seed) { state_ = mix(std::bit_cast<std::uint64_t>(seed) + kGoldenGamma); }
+void Random::seedRandom(double seed) {
+  state_ = mix(std::bit_cast<std::uint64_t>(seed) + kGoldenGamma);
+}
 
 double Random::nextRandom() {
   state_ += kGoldenGamma;

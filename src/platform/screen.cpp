@@ -13,7 +13,8 @@ constexpr std::uint8_t kSecondaryLevel = 21;
 constexpr std::uint8_t rgbComponent(int index, int primaryBit) {
   const bool primary = ((index >> primaryBit) & 1) != 0;
   const bool secondary = ((index >> (primaryBit + 3)) & 1) != 0;
-  return static_cast<std::uint8_t>((primary ? kPrimaryLevel : 0) + (secondary ? kSecondaryLevel : 0));
+  return static_cast<std::uint8_t>((primary ? kPrimaryLevel : 0) +
+                                   (secondary ? kSecondaryLevel : 0));
 }
 
 // Colour register i beyond the first 16 holds colour i of the 64-colour scheme, so a
@@ -43,7 +44,9 @@ constexpr Palette kDefaultPalette{{
 
 }  // namespace
 
-const Palette& defaultPalette() { return kDefaultPalette; }
+const Palette& defaultPalette() {
+  return kDefaultPalette;
+}
 
 Screen::Screen(FatalReporter& fatal) : fatal_(fatal) {}
 

@@ -14,7 +14,7 @@ inline constexpr int kTextColumns = 80;
 inline constexpr int kTextRows = 30;
 inline constexpr int kCellWidth = 8;
 inline constexpr int kCellHeight = 16;
-inline constexpr std::uint8_t kTextColour = 15;    // glyph pixels
+inline constexpr std::uint8_t kTextColour = 15;     // glyph pixels
 inline constexpr std::uint8_t kTextBackground = 0;  // the rest of a character cell
 
 // The colour registers behind the palette registers: 64 of them, of which the mode set

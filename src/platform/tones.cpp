@@ -13,7 +13,8 @@ constexpr std::string_view kIllegalFunctionCall = "Illegal function call";
 }  // namespace
 
 void Platform::playTone(int hertz, int duration) {
-  if (hertz < kMinToneHertz || hertz > kMaxToneHertz || duration < 0 || duration > kMaxToneDuration) {
+  if (hertz < kMinToneHertz || hertz > kMaxToneHertz || duration < 0 ||
+      duration > kMaxToneDuration) {
     fatalError(kIllegalFunctionCall, "playTone");
   }
   if (duration == 0) {

@@ -18,9 +18,13 @@ Nanos sinceMidnight(const WallClock& clock) {
 
 }  // namespace
 
-ScriptedHost::ScriptedHost() { setWallClockStart({12, 0, 0, 0}); }
+ScriptedHost::ScriptedHost() {
+  setWallClockStart({12, 0, 0, 0});
+}
 
-void ScriptedHost::setWallClockStart(WallClock start) { wallStart_ = sinceMidnight(start); }
+void ScriptedHost::setWallClockStart(WallClock start) {
+  wallStart_ = sinceMidnight(start);
+}
 
 WallClock ScriptedHost::wallClock() {
   const Nanos t = (wallStart_ + now_) % kNanosPerDay;
@@ -66,7 +70,9 @@ void ScriptedHost::pressKeys(std::string_view characters) {
   }
 }
 
-void ScriptedHost::setMouse(int x, int y, bool left, bool right) { mouse_ = {x, y, left, right}; }
+void ScriptedHost::setMouse(int x, int y, bool left, bool right) {
+  mouse_ = {x, y, left, right};
+}
 
 MouseReport ScriptedHost::mouse() {
   ++mouseReads_;
@@ -87,6 +93,8 @@ void ScriptedHost::stopTone() {
   }
 }
 
-bool ScriptedHost::toneSounding() { return now_ < toneEnds_; }
+bool ScriptedHost::toneSounding() {
+  return now_ < toneEnds_;
+}
 
 }  // namespace pathsong
