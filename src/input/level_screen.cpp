@@ -1,29 +1,14 @@
-// level_screen.cpp -- the level buttons and the level choice screen that sets goalLength.
+// level_screen.cpp -- the level choice screen: shows its picture, sets level and goalLength.
 #include <array>
 #include <string_view>
 
 #include "game/run.h"
-#include "input/selection_loop.h"
 #include "input/selection_screens.h"
 #include "pictures/show_picture.h"
 
 namespace pathsong {
 
 namespace {
-
-// Three buttons stacked in one column: the band is on x, the cells on y.
-constexpr std::array<Cell, kCellsPerBand> kLevelCells{
-    {{{212, 219}, '1'}, {{241, 251}, '2'}, {{270, 276}, '3'}}};
-constexpr std::array<Band, 1> kLevelBands{{{{200, 410}, kLevelCells}}};
-
-constexpr std::array<KeyRule, 4> kLevelKeys{{
-    {kEscapeKey, KeyAction::endsProgram},
-    {"1", KeyAction::returns},
-    {"2", KeyAction::returns},
-    {"3", KeyAction::returns},
-}};
-
-constexpr SelectionTable kLevelButtons{BandAxis::x, kLevelBands, kLevelKeys, TimeOut::ignored};
 
 // Where the chosen digit shows on the level picture.
 constexpr int kLevelDigitRow = 9;
@@ -36,10 +21,6 @@ constexpr long kLevelShownUnits = 2;
 constexpr std::array<int, 3> kGoalLengths{4, 6, 8};
 
 }  // namespace
-
-void levelButtons(Run& run) {
-  selectionLoop(run, kLevelButtons);
-}
 
 void levelScreen(Run& run) {
   run.platform.screen().clearScreen();
