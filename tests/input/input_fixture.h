@@ -13,6 +13,7 @@
 
 #include "game/run.h"
 #include "platform/scripted/scripted_host.h"
+#include "support/scripted_run.h"
 
 namespace pathsong::testing {
 
@@ -25,14 +26,12 @@ class InputTest : public ::testing::Test {
 
   // A new run on a new backend, for each case of a table that counts mouse reads.
   void fresh() {
-    run_.reset();
-    host_ = std::make_unique<ScriptedHost>();
-    run_ = std::make_unique<pathsong::Run>(*host_);
-    run_->platform.screen().setGraphicsMode();
+    rig_ = std::make_unique<ScriptedRun>();
+    rig_->screen().setGraphicsMode();
   }
 
-  ScriptedHost& host() { return *host_; }
-  pathsong::Run& run() { return *run_; }
+  ScriptedHost& host() { return rig_->host; }
+  pathsong::Run& run() { return rig_->run; }
 
   // Reports `script` at every mouse read from now on; `each` also runs at every event pump.
   void scriptMouse(MouseScript script, std::function<void(ScriptedHost&)> each = {}) {
@@ -40,8 +39,8 @@ class InputTest : public ::testing::Test {
       const MouseReport report = script(h.mouseReads() + 1);
       h.setMouse(report.x, report.y, report.left, report.right);
     };
-    apply(*host_);
-    host_->setPlayer([apply, each](ScriptedHost& h) {
+    apply(host());
+    host().setPlayer([apply, each](ScriptedHost& h) {
       if (each) {
         each(h);
       }
@@ -98,39 +97,7 @@ class InputTest : public ::testing::Test {
     return true;
   }
 
-  // Runs `operation`; the exit status when it ended the program.
-  static std::optional<ExitStatus> exitOf(const std::function<void()>& operation) {
-    try {
-      operation();
-    } catch (const ProgramExit& exit) {
-      return exit.status;
-    }
-    return std::nullopt;
-  }
-
-  std::unique_ptr<ScriptedHost> host_;
-  std::unique_ptr<pathsong::Run> run_;
+  std::unique_ptr<ScriptedRun> rig_;
 };
-
-// True when text printed at (row, column) would give exactly the cells the screen shows.
-inline bool showsText(const Screen& screen, int row, int column, std::string_view text) {
-  ScriptedHost scratchHost;
-  auto scratch = std::make_unique<Run>(scratchHost);
-  Screen& expected = scratch->platform.screen();
-  expected.setGraphicsMode();
-  expected.moveCursor(row, column);
-  expected.printString(text, LineEnd::no);
-  const int top = (row - 1) * kCellHeight;
-  const int left = (column - 1) * kCellWidth;
-  const int width = static_cast<int>(text.size()) * kCellWidth;
-  for (int y = top; y < top + kCellHeight; ++y) {
-    for (int x = left; x < left + width; ++x) {
-      if (screen.pixel(x, y) != expected.pixel(x, y)) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
 
 }  // namespace pathsong::testing

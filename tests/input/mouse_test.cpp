@@ -7,6 +7,7 @@
 
 #include "input_fixture.h"
 #include "platform/mouse_driver.h"
+#include "support/screen_text.h"
 
 namespace pathsong::testing {
 namespace {
@@ -97,7 +98,7 @@ TEST_F(MouseTest, LeftHoldCountsPollsWithTheLeftButtonDown) {
 TEST_F(MouseTest, CheckWithAMouseShowsNothing) {
   run().platform.screen().printString("untouched", LineEnd::no);
   const Pixels before = run().platform.screen().pixels();
-  EXPECT_FALSE(exitOf([&] { mouseCheck(run()); }));
+  EXPECT_FALSE(exitStatusOf([&] { mouseCheck(run()); }));
   EXPECT_EQ(run().platform.screen().pixels(), before);
 }
 
@@ -107,15 +108,17 @@ TEST_F(MouseTest, CheckWithoutAMouseShowsTheErrorAndEndsAfterEnter) {
   // The line typed before Enter is read and thrown away.
   host().pressKeys("xyz");
   host().pressKey(std::string(1, kEnter));
-  EXPECT_EQ(exitOf([&] { mouseCheck(run()); }), ExitStatus::failure);
-  const Screen& screen = run().platform.screen();
-  EXPECT_TRUE(showsText(screen, 1, 1, "         ")) << "the screen is cleared first";
-  EXPECT_TRUE(showsText(screen, 8, 25, "*** ERROR ***"));
-  EXPECT_TRUE(showsText(screen, 9, 1, std::string(80, ' ')));
-  EXPECT_TRUE(showsText(screen, 10, 1,
-                        "Mouse not installed ! Install Your MouseDriver And RERUN Pathsong !"));
-  EXPECT_TRUE(showsText(screen, 11, 1, std::string(80, ' ')));
-  EXPECT_TRUE(showsText(screen, 12, 1, "Press Enter ? "));
+  EXPECT_EQ(exitStatusOf([&] { mouseCheck(run()); }), ExitStatus::failure);
+  const Pixels& pixels = run().platform.screen().pixels();
+  const std::vector<std::string> rows = {
+      "", std::string(24, ' ') + "*** ERROR ***",
+      "", "Mouse not installed ! Install Your MouseDriver And RERUN Pathsong !",
+      "", "Press Enter ? xyz",
+  };
+  EXPECT_EQ(rowText(pixels, 1), "") << "the screen is cleared first";
+  for (int row = 7; row <= 12; ++row) {
+    EXPECT_EQ(rowText(pixels, row), rows[row - 7]) << "row " << row;
+  }
 }
 
 }  // namespace

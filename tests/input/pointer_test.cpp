@@ -83,7 +83,7 @@ TEST_F(PointerTest, LoopStartingAtTheEdgeEndsWithoutLeavingTheScreen) {
     host().setMouse(rest.x, rest.y);
     host().pressKey("r");
     run().pointer.pointerDrawn = rest.pointerDrawn;
-    EXPECT_FALSE(exitOf([&] { padChoice(run()); }));
+    EXPECT_FALSE(exitStatusOf([&] { padChoice(run()); }));
     EXPECT_EQ(run().game.choice, "r");
     EXPECT_EQ(run().platform.screen().pixels(), picture);
   }

@@ -30,7 +30,7 @@ class SelectionTest : public InputTest {
  protected:
   // Runs a loop to its end: the choice it returned, or nullopt when it ended the program.
   std::optional<std::string> runLoop(Loop loop) {
-    const std::optional<ExitStatus> status = exitOf([&] {
+    const std::optional<ExitStatus> status = exitStatusOf([&] {
       switch (loop) {
         case Loop::icon:
           iconGrid(run());
@@ -166,7 +166,7 @@ TEST_F(SelectionTest, ClickTestsUseTheHeldPosition) {
   const std::array<KeyRule, 1> keys{{{kEscapeKey, KeyAction::endsProgram}}};
   const SelectionTable edge{BandAxis::y, bands, keys, TimeOut::ignored};
   holdAt(639, 479, 1, 21, keysAtRead({{40, kEsc}}));
-  EXPECT_FALSE(exitOf([&] { selectionLoop(run(), edge); }));
+  EXPECT_FALSE(exitStatusOf([&] { selectionLoop(run(), edge); }));
   EXPECT_EQ(run().game.choice, "e");
   EXPECT_EQ(run().mouse.x, 616);
   EXPECT_EQ(run().mouse.y, 459);

@@ -55,7 +55,7 @@ TEST_F(WaitTest, EndsOnAFreshKeyOrTwoHundredAndOnePollsOfTheButton) {
           return MouseReport{400, 300, left, false};
         },
         keysAtRead(c.keys));
-    const std::optional<ExitStatus> status = exitOf([&] { waitKeyOrClick(run()); });
+    const std::optional<ExitStatus> status = exitStatusOf([&] { waitKeyOrClick(run()); });
     EXPECT_EQ(status, c.endsProgram ? std::optional(ExitStatus::success) : std::nullopt);
     EXPECT_EQ(host().mouseReads(), c.reads);
     EXPECT_EQ(run().game.choice, c.choice);
