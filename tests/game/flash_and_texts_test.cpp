@@ -34,8 +34,8 @@ class FlashRun : public ::testing::Test {
     }
     screen.markChanged();
     screen.captureBlock(0, 0, 39, 49, run_.flashIcon.words);
+    run_.platform.calibrateDelay();  // prints on row 1, away from the pads
     before_ = screen.pixels();
-    run_.platform.calibrateDelay();
     // While the icon shows, note which pads carry it.
     host_.setPlayer([this](ScriptedHost&) {
       for (std::size_t i = 0; i < kPads.size(); ++i) {

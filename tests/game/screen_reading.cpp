@@ -6,32 +6,12 @@
 
 #include "game/run.h"
 #include "pictures/show_picture.h"
-#include "platform/font.h"
 #include "platform/scripted/scripted_host.h"
+#include "support/screen_text.h"
 
 namespace pathsong::testing {
 
 namespace {
-
-constexpr char kFirstPrintable = 32;
-constexpr char kLastPrintable = 126;
-constexpr std::uint8_t kGlyphColour = 15;
-
-bool cellShows(const Pixels& frame, int row, int column, char c) {
-  const Glyph& g = glyph(static_cast<unsigned char>(c));
-  const int x0 = 8 * (column - 1);
-  const int y0 = 16 * (row - 1);
-  for (int dy = 0; dy < kGlyphHeight; ++dy) {
-    for (int dx = 0; dx < 8; ++dx) {
-      const bool set = (g[dy] >> (7 - dx)) & 1;
-      const std::uint8_t want = set ? kGlyphColour : 0;
-      if (frame[(y0 + dy) * kScreenWidth + x0 + dx] != want) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
 
 const char* const kPictureNames[] = {"titled.pic",  "credits.pic",  "reg.pic",
                                      "choosed.pic", "level.pic",    "playfld.pic",
@@ -42,14 +22,7 @@ const char* const kPictureNames[] = {"titled.pic",  "credits.pic",  "reg.pic",
 std::string textAt(const Pixels& frame, int row, int column, int length) {
   std::string text;
   for (int i = 0; i < length; ++i) {
-    char found = '?';
-    for (char c = kFirstPrintable; c <= kLastPrintable; ++c) {
-      if (cellShows(frame, row, column + i, c)) {
-        found = c;
-        break;
-      }
-    }
-    text += found;
+    text += cellCharacter(frame, row, column + i).value_or('?');
   }
   return text;
 }
