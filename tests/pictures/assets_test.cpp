@@ -135,18 +135,19 @@ TEST(Assets, CapturedAndPaintedRectanglesHoldTheirArtExactly) {
     std::string_view picture;
     int x1, y1, x2, y2;
     std::uint8_t topLeft;
-    std::uint8_t outside;  // the pixel diagonally beyond the top-left corner
+    std::uint8_t outside;       // the pixel diagonally beyond the top-left corner
+    std::uint8_t outsideBelow;  // and beyond the bottom-right one
   };
   const Corner corners[] = {
-      {"choosed.pic", 161, 115, 200, 164, art::white, art::gold},  // the offered icons
-      {"choosed.pic", 272, 108, 338, 173, art::white, art::gold},
-      {"choosed.pic", 417, 113, 482, 177, art::white, art::gold},
-      {"playfld.pic", 130, 140, 210, 210, art::cream, art::black},  // the six pads
-      {"playfld.pic", 280, 140, 350, 210, art::cream, art::black},
-      {"playfld.pic", 450, 140, 530, 210, art::cream, art::black},
-      {"playfld.pic", 130, 270, 210, 340, art::cream, art::black},
-      {"playfld.pic", 280, 270, 350, 340, art::cream, art::black},
-      {"playfld.pic", 450, 270, 530, 340, art::cream, art::black},
+      {"choosed.pic", 161, 115, 200, 164, art::white, art::night, art::night},  // the offered icons
+      {"choosed.pic", 272, 108, 338, 173, art::white, art::night, art::night},
+      {"choosed.pic", 417, 113, 482, 177, art::white, art::night, art::night},
+      {"playfld.pic", 130, 140, 210, 210, art::cream, art::black, art::black},  // the six pads
+      {"playfld.pic", 280, 140, 350, 210, art::cream, art::black, art::black},
+      {"playfld.pic", 450, 140, 530, 210, art::cream, art::black, art::black},
+      {"playfld.pic", 130, 270, 210, 340, art::cream, art::black, art::black},
+      {"playfld.pic", 280, 270, 350, 340, art::cream, art::black, art::black},
+      {"playfld.pic", 450, 270, 530, 340, art::cream, art::black, art::black},
   };
   for (const Corner& c : corners) {
     SCOPED_TRACE(std::string(c.picture) + " at " + std::to_string(c.x1) + "," +
@@ -155,8 +156,8 @@ TEST(Assets, CapturedAndPaintedRectanglesHoldTheirArtExactly) {
     const auto at = [&](int x, int y) { return pixels[y * kScreenWidth + x]; };
     EXPECT_EQ(at(c.x1, c.y1), c.topLeft);
     EXPECT_EQ(at(c.x1 - 1, c.y1 - 1), c.outside);
-    EXPECT_EQ(at(c.x2 + 1, c.y2 + 1), c.outside);
-    EXPECT_NE(at(c.x2, c.y2), c.outside);
+    EXPECT_EQ(at(c.x2 + 1, c.y2 + 1), c.outsideBelow);
+    EXPECT_NE(at(c.x2, c.y2), c.outsideBelow);
   }
 }
 

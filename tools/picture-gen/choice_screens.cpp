@@ -52,7 +52,9 @@ void offeredCell(Canvas& canvas, int column) {
   panel(canvas, r, night, gold, black, 2);
   const Rect icon = kOffered[static_cast<std::size_t>(column)];
   // A halo of gold round the icon so that it reads as lit from within.
-  bevel(canvas, icon.inset(-2), gold, orange, 2);
+  // A dark hairline keeps the icon's own edge crisp against it.
+  bevel(canvas, icon.inset(-3), gold, orange, 2);
+  bevel(canvas, icon.inset(-1), night, night, 1);
   litIcon(canvas, icon, kEmblems[static_cast<std::size_t>(column)]);
   keyNumber(canvas, r, column + 1, white);
 }

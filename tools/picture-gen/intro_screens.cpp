@@ -57,7 +57,7 @@ void titleScreen(Canvas& canvas) {
 
 void creditsScreen(Canvas& canvas) {
   background(canvas);
-  title(canvas, 28, "Credits", 4, white, silver);
+  title(canvas, 28, "Credits", 4, white, cream);
   panel(canvas, {72, 112, 567, 420}, steel, slate, night, 2);
   title(canvas, 132, "PATHSONG", 2, gold, orange);
   caption(canvas, 176, "A six-pad memory game", cream);
@@ -72,7 +72,7 @@ void creditsScreen(Canvas& canvas) {
 
 void howToPlayScreen(Canvas& canvas) {
   background(canvas);
-  title(canvas, 22, "How to play", 4, white, silver);
+  title(canvas, 22, "How to play", 4, white, cream);
   panel(canvas, {24, 100, 615, 428}, steel, slate, night, 2);
   constexpr int kLeft = 44;
   line(canvas, kLeft, 116, "Watch:", gold);

@@ -105,7 +105,7 @@ void timeoutScreen(Canvas& canvas) {
   background(canvas);
   title(canvas, 110, "Time's up!", 5, sky, white);
   caption(canvas, 220, "Five seconds went by without a move.", white);
-  caption(canvas, 244, "Keep going: the next pad is waiting.", silver);
+  caption(canvas, 244, "Be quicker next time!", silver);
   textStrip(canvas, kPromptFirstRow, kPromptLastRow);
   caption(canvas, 456, "Press a key or hold the left mouse button", white);
 }
