@@ -2,6 +2,7 @@
 #include "pictures/picture_loader.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,16 @@ constexpr std::uint16_t kLastPaletteMethod = 1;
 constexpr std::uint16_t kPlanar16Colours = 16;
 constexpr std::uint16_t kLayout256Colours = 256;
 constexpr std::uint16_t kKeepPaletteBits = 0xFF;
+
+bool parentExists(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  if (slash == std::string::npos) {
+    return true;  // the current directory
+  }
+  const std::string parent = slash == 0 ? std::string("/") : name.substr(0, slash);
+  struct stat status {};
+  return ::stat(parent.c_str(), &status) == 0;
+}
 
 // The picture file, open for reading for the length of one load. close() reports its
 // outcome; a file still open when the object goes is closed without one.
@@ -34,7 +45,13 @@ class PictureFile {
   PictureStatus open(const std::string& name) {
     descriptor_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor_ < 0) {
-      return fileErrorStatus(errno, FileOperation::open);
+      const int error = errno;
+      // A missing directory is "path not found", as DOS tells it apart from a missing file.
+      if (error == ENOENT && !parentExists(name)) {
+        return static_cast<PictureStatus>(kFileErrorBase +
+                                          static_cast<std::int16_t>(FileError::pathNotFound));
+      }
+      return fileErrorStatus(error, FileOperation::open);
     }
     return PictureStatus::ok;
   }
@@ -85,12 +102,6 @@ PictureStatus decode(DecodeContext& context) {
 }
 
 }  // namespace
-
-PictureDisplay screenDisplay(Screen& screen, std::span<std::uint8_t> displayMemory) {
-  return PictureDisplay{
-      std::span<std::uint8_t, kScreenWidth * kScreenHeight>(screen.pixelsForWriting()),
-      screen.colourRegisters(), screen.paletteRegisters(), displayMemory};
-}
 
 PictureRequest gameRequest(PictureWorkArea& workArea, std::string fileName,
                            std::int16_t& colourCountOut) {
