@@ -19,7 +19,7 @@ namespace pathsong {
 
 // Timing of the machine the game was designed for.
 inline constexpr double kTicksPerSecond = 18.2065;
-inline constexpr int kTicksPerClockSecond = 18;     // ticks in one clock-event second
+inline constexpr int kTicksPerClockSecond = 18;                // ticks in one clock-event second
 inline constexpr double kToneTimerHertz = 1193182.0 / 2048.0;  // about 582.6 Hz
 inline constexpr int kMinToneHertz = 37;
 inline constexpr int kMaxToneHertz = 32767;
@@ -29,6 +29,16 @@ inline constexpr int kMaxToneDuration = 65535;
 inline constexpr Nanos pollInterval = 1'000'000;
 inline constexpr Nanos delayUnit = 500'000'000;
 inline constexpr Nanos kFrameInterval = kNanosPerSecond / 60;
+
+// The clock event's interval is at least one second and at most one day.
+inline constexpr int kMaxClockSeconds = 86400;
+// Duration units: n = d * 22 periods, N = n + n div 2 periods of the tone timer.
+inline constexpr int kTonePeriodsPerUnit = 22;
+// Calibration stops after this many ticks of the monotonic clock even when the time of
+// day never passes its target (it falls back to 0 at midnight).
+inline constexpr int kCalibrationBoundTicks = 20;
+// The short pause of the fatal report before it waits for a new key.
+inline constexpr Nanos kFatalPause = 250'000'000;
 
 inline constexpr std::size_t kKeyBufferSize = 15;
 inline constexpr char kEscape = 27;
@@ -42,6 +52,9 @@ enum class ExitStatus { success = 0, failure = 1 };
 struct ProgramExit {
   ExitStatus status;
 };
+
+// Whole ticks of 1/18.2065 s from `from` to `to`; 0 when `to` is not later.
+long long ticksBetween(Nanos from, Nanos to);
 
 // Key strings: "" (none), one character, or code 0 followed by a scan code.
 std::string lowerCase(std::string_view text);
@@ -119,9 +132,21 @@ class Platform final : public FatalReporter {
   [[noreturn]] void fatalError(std::string_view message, std::string_view place) override;
 
  private:
+  enum class Presentation { whenDue, now };
+
   void gatherKeys();
-  void presentIfChanged(bool force);
+  void flushKeyBuffer();
+  // Waits for the next poll deadline; after a long gap the deadlines restart from now.
+  void paceToNextPoll();
+  void beginGraphicsIfSet();
+  void presentIfChanged(Presentation when);
+  // Sleeps; the screen is presented first when the sleep is longer than a frame.
   void sleepUntil(Nanos deadline);
+  void waitForTone();
+  void echoCharacter(char c);
+  void eraseLastEcho();
+  void waitForNewKeyAfterFatal();
+  [[noreturn]] void leave(ExitStatus status);
 
   Host& host_;
   Screen screen_;
@@ -134,6 +159,8 @@ class Platform final : public FatalReporter {
   Nanos lastPresent_ = 0;
   Nanos toneEnds_ = 0;
   long calibrationCount_ = 0;
+  bool graphicsBegun_ = false;
+  bool fatalReported_ = false;
 };
 
 }  // namespace pathsong

@@ -14,7 +14,7 @@ inline constexpr int kTextColumns = 80;
 inline constexpr int kTextRows = 30;
 inline constexpr int kCellWidth = 8;
 inline constexpr int kCellHeight = 16;
-inline constexpr std::uint8_t kTextColour = 15;    // glyph pixels
+inline constexpr std::uint8_t kTextColour = 15;     // glyph pixels
 inline constexpr std::uint8_t kTextBackground = 0;  // the rest of a character cell
 
 // The colour registers behind the palette registers: 64 of them, of which the mode set
@@ -55,14 +55,20 @@ class Screen {
   // (1, 1). Does nothing at all when the mode is already set.
   void setGraphicsMode();
   bool graphicsModeSet() const { return modeSet_; }
+  // Back to the system's text mode at the program's end; the next mode set clears again.
+  void leaveGraphicsMode();
   // Every pixel to 0 and the cursor to (1, 1); the palette is unchanged.
   void clearScreen();
 
-  // Text grid, rows 1..30 and columns 1..80.
+  // Text grid, rows 1..30 and columns 1..80. A string longer than the rest of its row
+  // wraps onto the next row, and a line end on row 30 scrolls the grid up one row, so no
+  // text is ever drawn outside the grid.
   void moveCursor(int row, int column);
   void printString(std::string_view text, LineEnd lineEnd);
   void printNumber(long value, LineEnd lineEnd);
   int cursorRow() const { return cursorRow_; }
+  // 81 after a character went into column 80: the row is full and the next character
+  // wraps.
   int cursorColumn() const { return cursorColumn_; }
 
   // Image blocks. Corners may come in either order; both belong to the rectangle.
@@ -84,10 +90,12 @@ class Screen {
 
   // Presentation bookkeeping: true once anything visible changed since the last call.
   bool takeChanged();
+  bool changed() const { return changed_; }
   void markChanged() { changed_ = true; }
 
  private:
   void lineEnd();
+  void scrollUp();
   void drawCharacter(char c);
 
   FatalReporter& fatal_;

@@ -14,6 +14,9 @@
 
 namespace pathsong {
 
+// Ten minutes of virtual time: far longer than any scripted game needs.
+inline constexpr Nanos kDefaultTimeLimit = 600 * kNanosPerSecond;
+
 struct ToneRecord {
   Nanos start = 0;  // virtual time the tone started
   double hertz = 0;
@@ -37,7 +40,7 @@ class ScriptedHost final : public Host {
   bool pointerPresent() override { return pointerPresent_; }
   void hideSystemCursor() override { ++cursorHides_; }
   MouseReport mouse() override;
-  bool quitRequested() override { return quit_; }
+  bool quitRequested() override { return quit_ || now_ > timeLimit_; }
   void startTone(double hertz, double seconds) override;
   void stopTone() override;
   bool toneSounding() override;
@@ -62,9 +65,16 @@ class ScriptedHost final : public Host {
   bool graphics() const { return graphics_; }
   // Sets the wall clock that virtual time 0 corresponds to (default 12:00:00.00).
   void setWallClockStart(WallClock start);
+  // Once virtual time passes this limit the host asks the program to stop, as a closed
+  // window would, so a test whose script runs dry ends instead of waiting for ever.
+  void setTimeLimit(Nanos limit) { timeLimit_ = limit; }
+  // Moves virtual time on without the program waiting (a long computation, say).
+  void advance(Nanos by) { now_ += by; }
 
  private:
   Nanos now_ = 0;
+  Nanos timeLimit_ = kDefaultTimeLimit;
+  Nanos toneEnds_ = 0;
   Nanos wallStart_ = 0;  // nanoseconds since midnight at virtual time 0
   bool graphics_ = false;
   bool pointerPresent_ = true;

@@ -1,0 +1,34 @@
+// clock.cpp -- the time of day and the game's side of the clock event.
+#include <cmath>
+
+#include "platform/platform.h"
+
+namespace pathsong {
+
+namespace {
+
+constexpr double kHundredths = 100.0;
+
+}  // namespace
+
+double Platform::timeOfDay() {
+  const WallClock clock = host_.wallClock();
+  const double seconds =
+      (clock.hours * 60.0 + clock.minutes) * 60.0 + clock.seconds + clock.hundredths / kHundredths;
+  // The clock advances once per tick, so readings grow in steps of 5 or 6 hundredths.
+  const double ticks = std::floor(seconds * kTicksPerSecond);
+  return std::floor(ticks / kTicksPerSecond * kHundredths) / kHundredths;
+}
+
+void Platform::armClockEvent(int seconds, ClockEvent::Handler handler) {
+  if (seconds < 1 || seconds > kMaxClockSeconds) {
+    fatalError("Illegal function call", "armClockEvent");
+  }
+  clockEvent_.armClockEvent(seconds, std::move(handler));
+}
+
+void Platform::enableClockEvent() {
+  clockEvent_.enableClockEvent(host_.monotonicNow());
+}
+
+}  // namespace pathsong

@@ -1,0 +1,48 @@
+// clock_event.cpp -- the periodic clock event, worked out from elapsed ticks at check points.
+#include <utility>
+
+#include "platform/platform.h"
+
+namespace pathsong {
+
+long long ticksBetween(Nanos from, Nanos to) {
+  if (to <= from) {
+    return 0;
+  }
+  // Whole ticks of 1/18.2065 s; long double keeps the product exact for days of nanoseconds.
+  const long double elapsed = static_cast<long double>(to - from);
+  return static_cast<long long>(elapsed * kTicksPerSecond / kNanosPerSecond);
+}
+
+void ClockEvent::armClockEvent(int seconds, Handler handler) {
+  intervalTicks_ = seconds * kTicksPerClockSecond;
+  handler_ = std::move(handler);
+}
+
+void ClockEvent::enableClockEvent(Nanos now) {
+  enabled_ = true;
+  enabledAt_ = now;
+  ticksCounted_ = 0;
+}
+
+void ClockEvent::run(Nanos now) {
+  if (!enabled_ || held_ || intervalTicks_ <= 0 || !handler_) {
+    return;
+  }
+  const long long ticks = ticksBetween(enabledAt_, now);
+  const long long dueUpTo = ticks - ticks % intervalTicks_;
+  if (dueUpTo <= ticksCounted_) {
+    return;
+  }
+  // Every interval that fell due since the last run is taken up by this one run; one that
+  // falls due while the handler runs makes the event pending for the next check point.
+  ticksCounted_ = dueUpTo;
+  held_ = true;
+  struct Release {
+    bool& held;
+    ~Release() { held = false; }
+  } release{held_};
+  handler_();
+}
+
+}  // namespace pathsong

@@ -1,0 +1,50 @@
+// delays.cpp -- the delay calibration and counted delays.
+//
+// A pass of either loop waits for a deadline instead of spinning, so calibrationCount
+// comes out near 1000 on any machine and a delay unit lasts a fixed delayUnit.
+#include <algorithm>
+
+#include "platform/platform.h"
+
+namespace pathsong {
+
+namespace {
+
+constexpr double kCalibrationSpan = 1.0;  // seconds of the time of day
+
+Nanos ticksToNanos(int ticks) {
+  return static_cast<Nanos>(ticks * (kNanosPerSecond / kTicksPerSecond));
+}
+
+}  // namespace
+
+void Platform::calibrateDelay() {
+  screen_.printString("Setting Timing ... ", LineEnd::yes);
+  presentIfChanged(Presentation::now);
+  // The time of day falls back to 0 at midnight; the monotonic clock bounds the loop then.
+  const Nanos bound = host_.monotonicNow() + ticksToNanos(kCalibrationBoundTicks);
+  const double target = timeOfDay() + kCalibrationSpan;
+  long count = 0;
+  for (;;) {
+    checkPoint();
+    paceToNextPoll();
+    const double t = timeOfDay();
+    ++count;
+    if (t > target || host_.monotonicNow() >= bound) {
+      break;
+    }
+  }
+  calibrationCount_ = count;
+}
+
+void Platform::countedDelay(long passes) {
+  const Nanos start = host_.monotonicNow();
+  const long count = std::max(calibrationCount_, 1L);
+  for (long pass = 1; pass <= passes; ++pass) {
+    checkPoint();
+    const long double fraction = static_cast<long double>(pass) / count;
+    sleepUntil(start + static_cast<Nanos>(fraction * delayUnit));
+  }
+}
+
+}  // namespace pathsong

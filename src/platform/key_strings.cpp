@@ -1,0 +1,42 @@
+// key_strings.cpp -- lowerCase and numericValue, the two ways the game reads a key string.
+#include <string>
+
+#include "platform/platform.h"
+
+namespace pathsong {
+
+std::string lowerCase(std::string_view text) {
+  std::string lowered(text);
+  for (std::size_t i = 0; i < lowered.size(); ++i) {
+    char& c = lowered[i];
+    if (c == '\0') {
+      // Code 0 and the scan code after it stay as they are: the scan code of Up is 'H'.
+      ++i;
+    } else if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return lowered;
+}
+
+long numericValue(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') {
+    ++i;
+  }
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  constexpr long kLimit = 1'000'000'000'000L;  // digits beyond this are not counted
+  long value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    if (value < kLimit) {
+      value = value * 10 + (text[i] - '0');
+    }
+  }
+  return negative ? -value : value;
+}
+
+}  // namespace pathsong

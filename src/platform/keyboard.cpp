@@ -1,0 +1,101 @@
+// keyboard.cpp -- the 15-key buffer, the paced keyboard poll and line input.
+#include <string>
+
+#include "platform/platform.h"
+
+namespace pathsong {
+
+namespace {
+
+constexpr char kFirstPrintable = 32;
+constexpr char kLastPrintable = 126;
+constexpr std::string_view kPromptEnd = "? ";
+
+}  // namespace
+
+void Platform::gatherKeys() {
+  std::string key;
+  while (host_.nextKey(key)) {
+    // A full buffer drops further keys, as the keyboard did.
+    if (keyCount_ < kKeyBufferSize) {
+      keys_[(keyHead_ + keyCount_) % kKeyBufferSize] = key;
+      ++keyCount_;
+    }
+  }
+}
+
+void Platform::flushKeyBuffer() {
+  host_.pumpEvents();
+  gatherKeys();
+  keyHead_ = 0;
+  keyCount_ = 0;
+}
+
+std::string Platform::pollKey() {
+  paceToNextPoll();
+  host_.pumpEvents();
+  if (host_.quitRequested()) {
+    endProgram(ExitStatus::success);
+  }
+  gatherKeys();
+  presentIfChanged(Presentation::whenDue);
+  if (keyCount_ == 0) {
+    return {};
+  }
+  std::string key = std::move(keys_[keyHead_]);
+  keyHead_ = (keyHead_ + 1) % kKeyBufferSize;
+  --keyCount_;
+  return key;
+}
+
+std::string Platform::readLine(std::string_view prompt) {
+  std::string shown(prompt);
+  shown += kPromptEnd;
+  screen_.printString(shown, LineEnd::no);
+  const int firstEchoColumn = screen_.cursorColumn();
+  std::string line;
+  for (;;) {
+    const std::string key = pollKey();
+    if (key.size() != 1) {
+      continue;
+    }
+    const char c = key.front();
+    if (c == kEnter) {
+      break;
+    }
+    if (c == kBackspace) {
+      if (!line.empty()) {
+        // Only characters that were drawn have a cell to clear.
+        if (static_cast<int>(line.size()) <= screen_.cursorColumn() - firstEchoColumn) {
+          eraseLastEcho();
+        }
+        line.pop_back();
+      }
+      continue;
+    }
+    if (c < kFirstPrintable || c > kLastPrintable) {
+      continue;
+    }
+    line.push_back(c);
+    // Characters beyond the row's end are kept in the line but not drawn.
+    if (screen_.cursorColumn() <= kTextColumns) {
+      echoCharacter(c);
+    }
+  }
+  screen_.printString("", LineEnd::yes);
+  return line;
+}
+
+void Platform::echoCharacter(char c) {
+  screen_.printString(std::string_view(&c, 1), LineEnd::no);
+}
+
+void Platform::eraseLastEcho() {
+  const int row = screen_.cursorRow();
+  const int column = screen_.cursorColumn() - 1;
+  screen_.moveCursor(row, column);
+  screen_.printString(" ", LineEnd::no);
+  screen_.moveCursor(row, column);
+}
+
+}  // namespace pathsong

@@ -1,0 +1,46 @@
+// keyboard.h -- key strings: the form of a keyboard poll's result and the scan codes used.
+//
+// A key with a character is the one-character string of its code (Escape is "\x1b",
+// Enter "\r", Backspace "\b", Tab "\t"). A key without one is two characters: code 0 and
+// the key's PC scan code.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pathsong {
+
+inline constexpr char kTab = 9;
+
+// PC scan codes of the keys that have no character.
+enum class ScanCode : std::uint8_t {
+  up = 72,
+  down = 80,
+  left = 75,
+  right = 77,
+  home = 71,
+  end = 79,
+  pageUp = 73,
+  pageDown = 81,
+  insert = 82,
+  del = 83,
+  f1 = 59,  // F1 to F10 are 59 to 68
+  f10 = 68,
+  f11 = 133,
+  f12 = 134,
+};
+
+// The two-character key string of a key without a character.
+inline std::string extendedKey(ScanCode code) {
+  return std::string{'\0', static_cast<char>(code)};
+}
+
+// The key string of function key F1 to F12.
+inline std::string functionKey(int number) {
+  if (number <= 10) {
+    return std::string{'\0', static_cast<char>(static_cast<int>(ScanCode::f1) + number - 1)};
+  }
+  return extendedKey(number == 11 ? ScanCode::f11 : ScanCode::f12);
+}
+
+}  // namespace pathsong

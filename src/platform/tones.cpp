@@ -1,0 +1,41 @@
+// tones.cpp -- playTone: one tone at a time, a new one waiting for the one before it.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/platform.h"
+
+namespace pathsong {
+
+namespace {
+
+constexpr std::string_view kIllegalFunctionCall = "Illegal function call";
+
+}  // namespace
+
+void Platform::playTone(int hertz, int duration) {
+  if (hertz < kMinToneHertz || hertz > kMaxToneHertz || duration < 0 ||
+      duration > kMaxToneDuration) {
+    fatalError(kIllegalFunctionCall, "playTone");
+  }
+  if (duration == 0) {
+    // A zero duration silences the sounding tone and starts nothing.
+    host_.stopTone();
+    toneEnds_ = host_.monotonicNow();
+    return;
+  }
+  waitForTone();
+  const long n = std::lround(duration * static_cast<double>(kTonePeriodsPerUnit));
+  const long periods = n + n / 2;
+  const double seconds = static_cast<double>(periods) / kToneTimerHertz;
+  host_.startTone(hertz, seconds);
+  toneEnds_ = host_.monotonicNow() + static_cast<Nanos>(std::llround(seconds * kNanosPerSecond));
+}
+
+void Platform::waitForTone() {
+  // Not a check point: a clock event that falls due meanwhile stays pending.
+  while (host_.toneSounding()) {
+    sleepUntil(std::max(toneEnds_, host_.monotonicNow() + pollInterval));
+  }
+}
+
+}  // namespace pathsong
