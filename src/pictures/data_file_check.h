@@ -19,7 +19,7 @@ struct CheckedFile {
 // The lengths are those of the files in assets/ and change whenever the art is redrawn.
 inline constexpr std::array<CheckedFile, 8> kCheckedFiles{{
     {"titled.pic", 13339},
-    {"choosed.pic", 16719},
+    {"choosed.pic", 16753},
     {"playfld.pic", 14244},
     {"level.pic", 11714},
     {"credits.pic", 12747},

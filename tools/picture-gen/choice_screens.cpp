@@ -16,7 +16,7 @@ constexpr int kPointerY = 37;
 constexpr std::array<std::array<int, 2>, 3> kGridColumns{{{121, 219}, {237, 355}, {374, 511}}};
 constexpr std::array<std::array<int, 2>, 3> kGridRows{{{96, 169}, {187, 287}, {304, 390}}};
 // The panels of the top row reach a little below their cells, to hold the tallest icon.
-constexpr int kTopRowPanelBottom = 177;
+constexpr int kTopRowPanelBottom = 181;
 
 // The three icons the player can choose, each exactly the rectangle that the game captures.
 constexpr std::array<Rect, 3> kOffered{
