@@ -9,7 +9,7 @@ namespace pathsong::testing {
 
 namespace {
 
-// Far more virtual time than any planned run needs; a stuck run gives up here.
+// Far more virtual time than any planned game needs; past it the host closes the run.
 constexpr Nanos kPatiencePerGame = 600 * kNanosPerSecond;
 
 }  // namespace
@@ -20,7 +20,8 @@ PlayedRun playRun(const std::map<std::string, Pixels>& references, std::vector<G
   Run run(host);
   const auto games = static_cast<Nanos>(plans.size());
   TestPlayer player(references, std::move(plans));
-  player.setPatience(games * kPatiencePerGame);
+  const Nanos patience = games * kPatiencePerGame;
+  host.setTimeLimit(patience);
   host.setPlayer([&](ScriptedHost& h) {
     player(h);
     if (watch) {
@@ -36,7 +37,7 @@ PlayedRun playRun(const std::map<std::string, Pixels>& references, std::vector<G
   }
   played.games = player.games();
   played.tones = host.tones();
-  played.gaveUp = player.gaveUp();
+  played.gaveUp = host.monotonicNow() > patience;
   return played;
 }
 

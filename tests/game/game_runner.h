@@ -17,7 +17,7 @@ struct PlayedRun {
   std::vector<ToneRecord> tones;
   ExitStatus status = ExitStatus::failure;
   bool ended = false;   // the run ended through endProgram
-  bool gaveUp = false;  // the player found it stuck
+  bool gaveUp = false;  // the run outlasted the virtual time any plan needs
 };
 
 // Runs the program from start-up with a player for `plans`; `watch` (if given) is called

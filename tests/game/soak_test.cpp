@@ -87,6 +87,7 @@ TEST(Soak, HundredsOfGamesStartCleanAndNothingGrows) {
   const PlayedRun played = playRun(references, plans, watch);
   EXPECT_FALSE(played.gaveUp);
   EXPECT_TRUE(played.ended);
+  EXPECT_EQ(played.status, ExitStatus::success);
   EXPECT_LT(residentBytes() - bytesEarly, kAllowedGrowthBytes);
   EXPECT_EQ(openFiles(), filesEarly);
   ASSERT_EQ(played.games.size(), plans.size());

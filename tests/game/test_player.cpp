@@ -118,10 +118,6 @@ void TestPlayer::operator()(ScriptedHost& host) {
     started_ = true;
     host.setMouse(kRestX, kRestY, false);
   }
-  if (patience_ > 0 && host.monotonicNow() > patience_ && !gaveUp_) {
-    gaveUp_ = true;
-    host.requestQuit();
-  }
   ++pumpsInView_;
   ++pumpsSinceAction_;
   if (holding_) {
@@ -142,14 +138,14 @@ void TestPlayer::look(ScriptedHost& host) {
   const Pixels& frame = host.frame();
   const View seen = identify(frame);
   if (seen != view_) {
-    enterView(host, seen, frame);
+    enterView(host, seen);
   }
   if (view_ == View::playField && !games_.empty()) {
     lookAtField(host, frame);
   }
 }
 
-void TestPlayer::enterView(ScriptedHost& host, View view, const Pixels& frame) {
+void TestPlayer::enterView(ScriptedHost& host, View view) {
   const View before = view_;
   view_ = view;
   pumpsInView_ = 0;
@@ -162,9 +158,8 @@ void TestPlayer::enterView(ScriptedHost& host, View view, const Pixels& frame) {
     }
     games_.emplace_back();
     game().toneBegin = host.tones().size();
-    game().titleBanner = textAt(frame, 29, 25, 31);
-    game().titlePrompt = textAt(frame, 30, 20, 46);
     askedThisTurn_ = false;
+    ownFlashesDue_ = 0;
     answered_ = 0;
     demo_.clear();
     redrawPending_ = false;
@@ -177,25 +172,12 @@ void TestPlayer::enterView(ScriptedHost& host, View view, const Pixels& frame) {
   if (games_.empty()) {
     return;
   }
-  if (view == View::credits) {
-    game().creditsPrompt = textAt(frame, 30, 20, 46);
-  }
   if (view == View::iconChoice) {
     ++game().iconScreensShown;
-  }
-  if (view == View::playField && before != View::playField && game().demos.empty() &&
-      game().scores.empty()) {
-    const Pixels& icons = references_.at("choosed.pic");
-    game().cornerIconAtOpening =
-        sameArea(frame, kCorner.left, kCorner.top, icons, kIconAreas[plan().icon - 1]);
   }
   if (isEnd(view) && game().end == View::unknown) {
     game().end = view;
     game().endSeenAt = host.monotonicNow();
-    if (view == View::gameOver) {
-      game().overScore = numberAt(frame, 26, 36);
-      game().overLevel = numberAt(frame, 26, 58);
-    }
   }
 }
 
@@ -207,7 +189,8 @@ void TestPlayer::lookAtField(ScriptedHost& host, const Pixels& frame) {
     const bool lit = sameArea(frame, kPadCorners[i].first, kPadCorners[i].second, icons, icon);
     if (lit && !padLit_[i]) {
       const int pad = static_cast<int>(i) + 1;
-      if (askedThisTurn_) {
+      if (ownFlashesDue_ > 0) {
+        --ownFlashesDue_;
         record.ownFlashes.push_back(pad);
       } else {
         demo_.push_back(pad);
@@ -224,6 +207,11 @@ void TestPlayer::lookAtField(ScriptedHost& host, const Pixels& frame) {
   if (!lastRow27_ || !areasEqual(frame, *lastRow27_, kRow27)) {
     lastRow27_ = frame;
     if (const auto score = numberAt(frame, 27, 11)) {
+      if (record.scores.empty()) {
+        // The play field has just opened with its first score line.
+        record.cornerIconAtOpening =
+            sameArea(frame, kCorner.left, kCorner.top, icons, kIconAreas[plan().icon - 1]);
+      }
       record.scores.push_back(*score);
       record.goalLengths.push_back(numberAt(frame, 27, 75).value_or(-1));
       record.lastScoreAt = host.monotonicNow();
@@ -306,6 +294,7 @@ void TestPlayer::onAsked(ScriptedHost& host) {
 }
 
 void TestPlayer::answerPad(ScriptedHost& host, int pad, Answer how) {
+  ++ownFlashesDue_;
   if (how == Answer::byKey) {
     tapKey(host, std::string(1, static_cast<char>('0' + pad)));
   } else {
@@ -329,8 +318,19 @@ void TestPlayer::actOnView(ScriptedHost& host) {
     case View::win:
     case View::gameOver:
     case View::timeout:
-      if (view_ == View::gameOver || view_ == View::win || view_ == View::timeout) {
+      if (isEnd(view_)) {
         game().endPrompt = textAt(host.frame(), 30, 20, 46);
+      }
+      if (view_ == View::gameOver) {
+        game().overScore = numberAt(host.frame(), 26, 36);
+        game().overLevel = numberAt(host.frame(), 26, 58);
+      }
+      if (view_ == View::title) {
+        game().titleBanner = textAt(host.frame(), 29, 25, 31);
+        game().titlePrompt = textAt(host.frame(), 30, 20, 46);
+      }
+      if (view_ == View::credits) {
+        game().creditsPrompt = textAt(host.frame(), 30, 20, 46);
       }
       if (p.answer == Answer::byKey) {
         tapKey(host, " ");

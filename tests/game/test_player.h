@@ -88,16 +88,12 @@ class TestPlayer {
   void operator()(ScriptedHost& host);
 
   const std::vector<GameRecord>& games() const { return games_; }
-  // True when the player found the run stuck and asked the host to quit.
-  bool gaveUp() const { return gaveUp_; }
-  // Virtual time after which the player gives up.
-  void setPatience(Nanos limit) { patience_ = limit; }
 
  private:
   View identify(const Pixels& frame) const;
   void look(ScriptedHost& host);
   void lookAtField(ScriptedHost& host, const Pixels& frame);
-  void enterView(ScriptedHost& host, View view, const Pixels& frame);
+  void enterView(ScriptedHost& host, View view);
   void actOnView(ScriptedHost& host);
   void onAsked(ScriptedHost& host);
   void answerPad(ScriptedHost& host, int pad, Answer how);
@@ -111,8 +107,6 @@ class TestPlayer {
   std::map<std::string, Pixels> references_;
   std::vector<GamePlan> plans_;
   std::vector<GameRecord> games_;
-  Nanos patience_ = 0;
-  bool gaveUp_ = false;
   bool started_ = false;
 
   long seenPresents_ = -1;
@@ -126,6 +120,7 @@ class TestPlayer {
   std::array<bool, 6> padLit_{};
   bool askedThisTurn_ = false;
   std::size_t answered_ = 0;
+  int ownFlashesDue_ = 0;  // answers given whose flash has not been seen yet
   std::vector<int> demo_;
   bool redrawPending_ = false;
   bool redrawDone_ = false;

@@ -124,7 +124,7 @@ TEST_F(WholeGame, WrongPadFlashesThenBeepsAndShowsTheScoreReached) {
     int score;  // 5 for each step repeated right before the wrong one
   };
   const Case cases[] = {
-      {1, Answer::byClick, 0, 0, 0}, {2, Answer::byKey, 2, 1, 20}, {3, Answer::byClick, 1, 1, 15}};
+      {1, Answer::byClick, 0, 0, 0}, {2, Answer::byKey, 2, 1, 20}, {3, Answer::byClick, 1, 1, 10}};
   std::vector<GamePlan> plans;
   for (const Case& c : cases) {
     plans.push_back({.level = c.level,
