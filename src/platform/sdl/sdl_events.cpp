@@ -10,10 +10,18 @@ namespace {
 
 constexpr unsigned char kFirstPrintable = 32;
 constexpr unsigned char kLastPrintable = 126;
+constexpr Nanos kPumpSpacing = 500'000;
 
 }  // namespace
 
 void SdlHost::pumpEvents() {
+  // A check point and a keyboard poll often come together; asking the window system
+  // once for both keeps the waiting program's processor use low.
+  const Nanos now = monotonicNow();
+  if (now - impl_->lastPump < kPumpSpacing) {
+    return;
+  }
+  impl_->lastPump = now;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     impl_->handle(event);

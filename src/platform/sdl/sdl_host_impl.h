@@ -62,6 +62,7 @@ struct SdlHost::Impl {
   bool rightPressedSincePoll = false;
   bool quit = false;
   Nanos toneEnds = 0;
+  Nanos lastPump = 0;
 
   bool openWindow(std::string& error);
   void openAudio();

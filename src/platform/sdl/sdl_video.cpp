@@ -76,7 +76,7 @@ void SdlHost::present(const Pixels& pixels, const Palette& palette) {
                  [&](std::uint8_t p) { return colours[p % kScreenColours]; });
   impl_->haveFrame = true;
   impl_->repaint = true;
-  pumpEvents();
+  impl_->repaintIfNeeded();
 }
 
 void SdlHost::Impl::repaintIfNeeded() {
