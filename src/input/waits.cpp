@@ -1,0 +1,48 @@
+// waits.cpp -- the key-or-click wait and the key flush.
+#include "input/waits.h"
+
+#include <string>
+
+#include "game/run.h"
+#include "input/mouse.h"
+
+namespace pathsong {
+
+namespace {
+
+// Keys typed before a wait begins do not end it.
+constexpr int kWaitFlushPolls = 50;
+// A wait ends once the left button was seen down at more than 200 polls.
+constexpr int kWaitHold = 200;
+
+}  // namespace
+
+void waitKeyOrClick(Run& run) {
+  flushKeys(run, kWaitFlushPolls);
+  run.mouse.leftHold = 0;
+  for (;;) {
+    run.platform.checkPoint();
+    run.game.choice = run.platform.pollKey();
+    pollMouse(run);
+    if (run.mouse.leftHold > kWaitHold) {
+      run.mouse.leftHold = 0;
+      break;
+    }
+    if (!run.game.choice.empty()) {
+      break;
+    }
+  }
+  // Escape ends the program even in the pass at which the button count ended the wait.
+  if (run.game.choice == std::string(1, kEscape)) {
+    run.platform.endProgram(ExitStatus::success);
+  }
+}
+
+void flushKeys(Run& run, int polls) {
+  for (int i = 0; i < polls; ++i) {
+    run.platform.checkPoint();
+    run.platform.pollKey();
+  }
+}
+
+}  // namespace pathsong
