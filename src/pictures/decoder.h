@@ -1,0 +1,43 @@
+// decoder.h -- the picture decoder's steps, shared by its files; not for other layers.
+#pragma once
+
+#include <cstdint>
+
+#include "pictures/picture_loader.h"
+#include "pictures/picture_status.h"
+#include "pictures/picture_work_area.h"
+
+namespace pathsong {
+
+// One load's view of its work: the work area holds every changing value; the request and the
+// display are only read (the display's memory is written).
+struct DecodeContext {
+  PictureWorkArea& area;
+  const PictureRequest& request;
+  const PictureDisplay& display;
+};
+
+// Fills the file buffer from the start of the file (the first read of a load).
+PictureStatus readFirstBuffer(PictureWorkArea& area);
+// Takes the next byte of the header. At the end of the buffer the next 8192 bytes are read;
+// past the end of the file the load ends with dataEnded.
+PictureStatus readByte(PictureWorkArea& area, std::uint8_t& byte);
+// Skips `count` bytes of the header, with readByte's rules.
+PictureStatus skipBytes(PictureWorkArea& area, int count);
+// Reads a data sub-block's size byte and makes its bytes available straight from the
+// buffer, moving the unread bytes to the front and refilling when within the last 768.
+PictureStatus startSubBlock(PictureWorkArea& area);
+
+// Step 1: the signature, the screen descriptor, the global table and the blocks up to and
+// including the image descriptor.
+PictureStatus readHeader(DecodeContext& context);
+// Step 2: the global table into the colour or palette registers (unless kept).
+void loadColours(DecodeContext& context);
+// Step 3: the LZW data into rows, drawn as they are finished.
+PictureStatus decodeImage(DecodeContext& context);
+
+enum class RowEnd { more, imageDone };
+// Draws the finished row through the clip rectangle and moves to the next row.
+RowEnd finishRow(DecodeContext& context);
+
+}  // namespace pathsong

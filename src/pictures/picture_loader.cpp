@@ -1,0 +1,169 @@
+// picture_loader.cpp -- loadPicture: check the arguments, clip, open, decode, close.
+#include "pictures/picture_loader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "pictures/decoder.h"
+
+namespace pathsong {
+namespace {
+
+constexpr std::uint16_t kLastDisplayMode = 2;
+constexpr std::uint16_t kLastPaletteMethod = 1;
+constexpr std::uint16_t kPlanar16Colours = 16;
+constexpr std::uint16_t kLayout256Colours = 256;
+constexpr std::uint16_t kKeepPaletteBits = 0xFF;
+
+bool parentExists(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  if (slash == std::string::npos) {
+    return true;  // the current directory
+  }
+  const std::string parent = slash == 0 ? std::string("/") : name.substr(0, slash);
+  struct stat status {};
+  return ::stat(parent.c_str(), &status) == 0;
+}
+
+// The picture file, open for reading for the length of one load. close() reports its
+// outcome; a file still open when the object goes is closed without one.
+class PictureFile {
+ public:
+  PictureFile() = default;
+  PictureFile(const PictureFile&) = delete;
+  PictureFile& operator=(const PictureFile&) = delete;
+  ~PictureFile() {
+    if (descriptor_ >= 0) {
+      ::close(descriptor_);
+    }
+  }
+
+  PictureStatus open(const std::string& name) {
+    descriptor_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor_ < 0) {
+      const int error = errno;
+      // A missing directory is "path not found", as DOS tells it apart from a missing file.
+      if (error == ENOENT && !parentExists(name)) {
+        return static_cast<PictureStatus>(kFileErrorBase +
+                                          static_cast<std::int16_t>(FileError::pathNotFound));
+      }
+      return fileErrorStatus(error, FileOperation::open);
+    }
+    return PictureStatus::ok;
+  }
+
+  PictureStatus close() {
+    const int descriptor = std::exchange(descriptor_, -1);
+    if (::close(descriptor) != 0) {
+      return fileErrorStatus(errno, FileOperation::close);
+    }
+    return PictureStatus::ok;
+  }
+
+  int descriptor() const { return descriptor_; }
+
+ private:
+  int descriptor_ = -1;
+};
+
+// Keeps the normalised clip rectangle; false when it lies wholly off the screen.
+bool keepClipRectangle(const PictureRequest& request, PictureWorkArea& area) {
+  std::int16_t x1 = request.clipX1;
+  std::int16_t y1 = request.clipY1;
+  std::int16_t x2 = request.clipX2;
+  std::int16_t y2 = request.clipY2;
+  if (x1 > x2) {
+    std::swap(x1, x2);
+  }
+  if (y1 > y2) {
+    std::swap(y1, y2);
+  }
+  if (x2 < 0 || x1 > request.screenMaxX || y2 < 0 || y1 > request.screenMaxY) {
+    return false;
+  }
+  area.clipX1 = std::max<std::int16_t>(x1, 0);
+  area.clipY1 = std::max<std::int16_t>(y1, 0);
+  area.clipX2 = std::min(x2, request.screenMaxX);
+  area.clipY2 = std::min(y2, request.screenMaxY);
+  return true;
+}
+
+PictureStatus decode(DecodeContext& context) {
+  PictureStatus status = readHeader(context);
+  if (status != PictureStatus::ok) {
+    return status;
+  }
+  loadColours(context);
+  return decodeImage(context);
+}
+
+}  // namespace
+
+PictureRequest gameRequest(PictureWorkArea& workArea, std::string fileName,
+                           std::int16_t& colourCountOut) {
+  PictureRequest request;
+  request.workArea = &workArea;
+  request.fileName = std::move(fileName);
+  request.colourCountOut = &colourCountOut;
+  return request;
+}
+
+std::int16_t PictureLoader::loadPicture(const PictureRequest& request,
+                                        const PictureDisplay& display) {
+  lastStatus_ = PictureStatus::ok;
+  PictureWorkArea& area = *request.workArea;
+  area = PictureWorkArea{};
+
+  const auto mode = static_cast<std::uint16_t>(request.displayMode);
+  if (mode > kLastDisplayMode) {
+    lastStatus_ = PictureStatus::badMode;
+    return kLoadFailed;
+  }
+  area.rowWriter = static_cast<RowWriter>(mode);
+  area.maxColours =
+      request.displayMode == DisplayMode::planar16 ? kPlanar16Colours : kLayout256Colours;
+  area.videoStart = request.videoStart;
+  area.bytesPerLine = request.bytesPerLine;
+  area.screenMaxX = request.screenMaxX;
+  area.screenMaxY = request.screenMaxY;
+
+  const auto method = static_cast<std::uint16_t>(request.paletteMethod);
+  if (method > kLastPaletteMethod ||
+      (request.paletteMethod == PaletteMethod::paletteRegisters && area.maxColours > 16)) {
+    lastStatus_ = PictureStatus::badPalette;
+    return kLoadFailed;
+  }
+  area.paletteMethod = static_cast<std::uint8_t>(method);
+  area.keepPalette = static_cast<std::uint8_t>(request.keepPalette & kKeepPaletteBits);
+
+  area.originX = request.originX;
+  area.originY = request.originY;
+  if (!keepClipRectangle(request, area)) {
+    return kLoadSucceeded;  // nothing to draw, and the file is never opened
+  }
+
+  PictureFile file;
+  lastStatus_ = file.open(request.fileName);
+  if (lastStatus_ != PictureStatus::ok) {
+    return kLoadFailed;
+  }
+  area.fileHandle = file.descriptor();
+  lastStatus_ = readFirstBuffer(area);
+  if (lastStatus_ == PictureStatus::ok) {
+    DecodeContext context{area, request, display};
+    lastStatus_ = decode(context);
+  }
+  const std::int16_t result = lastStatus_ == PictureStatus::ok ? kLoadSucceeded : kLoadFailed;
+  // A failing close is recorded but leaves the result as it was.
+  const PictureStatus closed = file.close();
+  if (closed != PictureStatus::ok) {
+    lastStatus_ = closed;
+  }
+  return result;
+}
+
+}  // namespace pathsong

@@ -1,0 +1,99 @@
+// picture_work_area.h -- the caller's block that holds all of a picture load's state and buffers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace pathsong {
+
+inline constexpr int kRowBufferSize = 1536;  // picture x 0 to 1535
+inline constexpr int kMaxCodes = 4096;
+inline constexpr int kMaxCodeWidth = 12;
+inline constexpr int kStringStackSize = 4096;
+inline constexpr int kColourTableSize = 768;  // 256 entries of red, green, blue
+inline constexpr int kFileBufferSize = 8192;
+inline constexpr int kPlaneRowBytes = 80;
+inline constexpr int kPlaneCount = 4;
+
+// Which of the three row writers draws the rows.
+enum class RowWriter : std::uint8_t { planar16, linear256, planar256 };
+
+// Everything one load works on, in the order it lies in the block. loadPicture clears it at
+// the start of every call; nothing is allocated besides it. The plane rows stay in the
+// layout although this screen needs no staging of bit-plane bytes.
+struct PictureWorkArea {
+  // File buffer bookkeeping.
+  std::uint16_t readPosition;
+  std::uint16_t bytesLeft;
+  std::int32_t fileHandle;
+  std::uint8_t endOfFile;
+  // Screen descriptor and image descriptor.
+  std::uint16_t colourCount;
+  std::uint16_t imageLeft;
+  std::uint16_t imageTop;
+  std::uint16_t imageWidth;
+  std::uint16_t imageHeight;
+  std::uint16_t imageRight;
+  std::int32_t imageBottom;  // top + height reaches past 65535
+  // Row assembly.
+  std::uint16_t rowPosition;
+  std::int32_t currentRow;  // interlaced steps may pass 65535 before a pass ends
+  // The placement and clipping of the picture, kept from the request.
+  std::int16_t originX;
+  std::int16_t originY;
+  std::int16_t clipX1;
+  std::int16_t clipY1;
+  std::int16_t clipX2;
+  std::int16_t clipY2;
+  std::uint16_t maxColours;
+  RowWriter rowWriter;
+  std::uint16_t videoStart;
+  std::uint16_t bytesPerLine;
+  std::int16_t screenMaxX;
+  std::int16_t screenMaxY;
+  std::uint16_t pixelsLeft;
+  std::uint8_t paletteMethod;
+  std::uint8_t keepPalette;
+  // Interlace.
+  std::uint16_t interlacePass;
+  std::uint8_t rowStep;
+  std::uint8_t noGlobalTable;
+  std::uint8_t isInterlaced;
+  // LZW state.
+  std::uint16_t firstFreeCode;
+  std::uint16_t initialLimit;
+  std::uint16_t nextCode;
+  std::uint16_t previousCode;
+  std::uint16_t firstPixel;
+  std::uint16_t initialMask;
+  std::uint8_t initialWidth;
+  // The running code reader: width, mask and limit of the codes, the bits not yet taken and
+  // the bytes left in the current sub-block.
+  std::uint8_t codeWidth;
+  std::uint16_t codeMask;
+  std::uint16_t codeLimit;
+  std::uint8_t bitCount;
+  std::uint64_t bitBuffer;
+  std::uint16_t subBlockLeft;
+  std::uint8_t dataOver;  // FFh once a size byte 0 or the file's end ended the data
+  // Buffers.
+  std::array<std::uint8_t, kRowBufferSize> rowBuffer;
+  // Low 8 bits: the last pixel of the code's string. High 8 bits: its first pixel.
+  std::array<std::uint16_t, kMaxCodes> suffix;
+  std::array<std::uint16_t, kMaxCodes> prefix;
+  std::array<std::uint8_t, kStringStackSize> stringStack;
+  std::array<std::uint8_t, kColourTableSize> colourTable;
+  std::array<std::uint8_t, kFileBufferSize> fileBuffer;
+  std::array<std::array<std::uint8_t, kPlaneRowBytes>, kPlaneCount> planeRows;
+};
+
+// The work area in 16-byte paragraphs, as pictureWorkAreaSize reports it.
+inline constexpr int kPictureWorkAreaParagraphs = 1972;
+inline constexpr int kParagraphBytes = 16;
+// The bytes loadPicture clears and keeps its state in.
+inline constexpr int kPictureWorkAreaUsedBytes = 31526;
+
+static_assert(sizeof(PictureWorkArea) <= kPictureWorkAreaUsedBytes,
+              "the decoder's state must fit the cleared part of the work area");
+
+}  // namespace pathsong

@@ -1,0 +1,33 @@
+// show_picture.cpp -- the game's one way of showing a picture file: the whole screen, its colours.
+#include "pictures/show_picture.h"
+
+#include <memory>
+
+#include "game/run.h"
+#include "input/waits.h"
+#include "pictures/picture_loader.h"
+
+namespace pathsong {
+namespace {
+
+constexpr int kFlushPolls = 50;
+
+}  // namespace
+
+void showPicture(Run& run) {
+  flushKeys(run, kFlushPolls);
+  const std::string name = run.game.pictureName;
+  Screen& screen = run.platform.screen();
+  if (name.empty()) {
+    screen.printString("File Not Found!", LineEnd::yes);
+    return;
+  }
+  screen.setGraphicsMode();
+  // The work area lives for this call only; the outcome is not looked at.
+  const auto workArea = std::make_unique<PictureWorkArea>();
+  std::int16_t colourCount = 0;
+  PictureLoader loader;
+  loader.loadPicture(gameRequest(*workArea, name, colourCount), screenDisplay(screen));
+}
+
+}  // namespace pathsong

@@ -1,0 +1,167 @@
+// data_file_check_test.cpp -- the start-up check of the picture files, in a temporary folder.
+#include "pictures/data_file_check.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "support/screen_text.h"
+#include "support/scripted_run.h"
+
+namespace pathsong {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::exitStatusOf;
+using testing::rowText;
+using testing::ScriptedRun;
+
+constexpr Nanos kKeyEvery = 300'000'000;
+
+// Runs each test inside a fresh folder of its own and returns to where it was.
+class DataFileCheckTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::current_path();
+    std::string pattern = (fs::temp_directory_path() / "pathsong-check-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    fs::current_path(folder_);
+    previousMask_ = ::umask(022);
+    run_.emplace();
+    // A key now and then, so that every wait for a key comes to an end.
+    run_->host.setPlayer([](ScriptedHost& host) {
+      if (host.monotonicNow() % kKeyEvery < pollInterval) {
+        host.pressKey("x");
+      }
+    });
+  }
+  void TearDown() override {
+    ::umask(previousMask_);
+    fs::current_path(home_);
+    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(folder_);
+  }
+
+  static void writeFile(std::string_view name, std::size_t length) {
+    std::ofstream(std::string(name), std::ios::binary) << std::string(length, 'x');
+  }
+  // The checked files with their right lengths, from the first up to (not including) `end`.
+  static void writeGoodFiles(std::size_t end = kCheckedFiles.size()) {
+    for (std::size_t i = 0; i < end; ++i) {
+      writeFile(kCheckedFiles[i].name, kCheckedFiles[i].length);
+    }
+  }
+  std::set<std::string> filesHere() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+  std::optional<ExitStatus> check() {
+    run_->screen().setGraphicsMode();
+    return exitStatusOf([&] { DataFileCheck(run_->run); });
+  }
+  std::string row(int n) const { return rowText(run_->host.frame(), n); }
+  bool someRowReads(std::string_view text) const {
+    for (int n = 1; n <= kTextRows; ++n) {
+      if (row(n) == text) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  std::optional<ScriptedRun> run_;
+  fs::path home_;
+  fs::path folder_;
+  mode_t previousMask_ = 0;
+};
+
+TEST_F(DataFileCheckTest, PassesSilentlyWhenOnlyTheLengthsMatch) {
+  // Other contents than the art, no "reg.pic" and a read-only "win.pic" all pass.
+  writeGoodFiles();
+  fs::permissions("win.pic", fs::perms::owner_read);
+  const std::set<std::string> before = filesHere();
+  EXPECT_EQ(check(), std::nullopt);
+  EXPECT_EQ(filesHere(), before);
+  run_->platform().checkPoint();
+  for (int n = 1; n <= kTextRows; ++n) {
+    EXPECT_EQ(row(n), "") << "row " << n;
+  }
+}
+
+TEST_F(DataFileCheckTest, AnEmptyFolderGetsOneEmptyTitleFileAndTheErrorText) {
+  EXPECT_EQ(check(), ExitStatus::failure);
+  EXPECT_EQ(filesHere(), std::set<std::string>{"titled.pic"});
+  EXPECT_EQ(fs::file_size("titled.pic"), 0u);
+  struct stat made {};
+  ASSERT_EQ(::stat("titled.pic", &made), 0);
+  EXPECT_EQ(made.st_mode & 0777, 0644u);  // 0666 under the umask 022
+  for (std::size_t i = 0; i < kDataFileErrorText.size(); ++i) {
+    EXPECT_EQ(row(static_cast<int>(i) + 1), kDataFileErrorText[i]) << "row " << i + 1;
+  }
+}
+
+TEST_F(DataFileCheckTest, StopsAtTheFirstFileThatDiffersAndOpensNoLaterOne) {
+  struct Case {
+    std::size_t altered;
+    std::optional<long> lengthChange;  // nothing: the file is missing
+  };
+  const Case cases[] = {
+      {2, 1},             // "playfld.pic" one byte longer
+      {0, -1},            // "titled.pic" one byte short
+      {3, std::nullopt},  // "level.pic" missing
+      {7, 4096},          // "win.pic", the last, longer
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(kCheckedFiles[c.altered].name);
+    TearDown();
+    SetUp();
+    writeGoodFiles(c.altered);
+    const CheckedFile& altered = kCheckedFiles[c.altered];
+    if (c.lengthChange) {
+      writeFile(altered.name, static_cast<std::size_t>(altered.length + *c.lengthChange));
+    }
+    EXPECT_EQ(check(), ExitStatus::failure);
+    std::set<std::string> expected;
+    for (std::size_t i = 0; i <= c.altered; ++i) {
+      expected.insert(std::string(kCheckedFiles[i].name));
+    }
+    EXPECT_EQ(filesHere(), expected);
+    EXPECT_EQ(fs::file_size(altered.name), c.lengthChange ? altered.length + *c.lengthChange : 0);
+    EXPECT_EQ(row(3), " *** ERROR ***");
+    EXPECT_EQ(row(9), "Press any Key To Exit !");
+  }
+}
+
+TEST_F(DataFileCheckTest, NeverCreatesThroughASymbolicLink) {
+  // A dangling link in place of the first file: the exclusive create refuses it, the link's
+  // target is not made, and the fatal report ends the program.
+  fs::create_symlink(folder_ / "elsewhere", "titled.pic");
+  EXPECT_EQ(check(), ExitStatus::failure);
+  EXPECT_FALSE(fs::exists(folder_ / "elsewhere"));
+  EXPECT_EQ(filesHere(), std::set<std::string>{"titled.pic"});
+  EXPECT_TRUE(someRowReads("File already exists in DataFileCheck"));
+  EXPECT_FALSE(someRowReads(" *** ERROR ***"));
+}
+
+TEST_F(DataFileCheckTest, AFolderThatCannotTakeTheMissingFileGivesTheFatalReport) {
+  if (::geteuid() == 0) {
+    GTEST_SKIP() << "the superuser may create files in a read-only folder";
+  }
+  fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_EQ(check(), ExitStatus::failure);
+  EXPECT_TRUE(someRowReads("Permission denied in DataFileCheck"));
+  EXPECT_FALSE(fs::exists("titled.pic"));
+}
+
+}  // namespace
+}  // namespace pathsong

@@ -1,0 +1,149 @@
+// lzw_test.cpp -- the compressed data: hand-made code streams and round trips of the writer's.
+#include "picture_fixture.h"
+
+namespace pathsong::testing {
+namespace {
+
+constexpr int kClear = 4;  // with minimum code size 2
+constexpr int kEnd = 5;
+
+// Packs codes at the widths a decoder reads them with: the width grows when the entry made
+// for a code fills the codes of the current width.
+std::vector<std::uint8_t> packCodes(int minCodeSize, const std::vector<int>& codes) {
+  gif::CodeWriter writer;
+  const int clear = 1 << minCodeSize;
+  int nextCode = clear + 2;
+  int width = minCodeSize + 1;
+  bool afterClear = true;
+  for (int code : codes) {
+    writer.put(static_cast<unsigned>(code), width);
+    if (code == clear) {
+      nextCode = clear + 2;
+      width = minCodeSize + 1;
+      afterClear = true;
+    } else if (afterClear) {
+      afterClear = false;
+    } else if (code != clear + 1 && nextCode < 4096) {
+      ++nextCode;
+      if (nextCode == (1 << width) && width < 12) {
+        ++width;
+      }
+    }
+  }
+  return writer.bytes();
+}
+
+struct CodeCase {
+  const char* name;
+  int width;
+  int height;
+  std::vector<int> codes;
+  PictureStatus status;
+  std::vector<int> rows;  // the expected pixels of the drawn rows, -1 where nothing is drawn
+};
+
+void PrintTo(const CodeCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class CodeStreamTest : public PictureTest, public ::testing::WithParamInterface<CodeCase> {};
+
+TEST_P(CodeStreamTest, DecodesOrRefuses) {
+  const CodeCase& c = GetParam();
+  gif::EncodeOptions options;
+  options.minCodeSize = 2;
+  options.imageData = packCodes(2, c.codes);
+  load(gif::encode(c.width, c.height, {}, rampPalette(4), options));
+  EXPECT_EQ(status(), c.status);
+  for (int y = 0; y < c.height; ++y) {
+    for (int x = 0; x < c.width; ++x) {
+      const int expected = c.rows[static_cast<std::size_t>(y * c.width + x)];
+      EXPECT_EQ(display.at(x, y), expected < 0 ? kUntouched : expected) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(display.at(c.width, 0), kUntouched);
+}
+
+const CodeCase kCodeCases[] = {
+    // 6 is the next free code: the previous string (1) and its own first pixel.
+    {"codeEqualToNextCode", 3, 1, {kClear, 1, 6, kEnd}, PictureStatus::ok, {1, 1, 1}},
+    {"codeAboveNextCode", 3, 1, {kClear, 1, 7, kEnd}, PictureStatus::badCode, {-1, -1, -1}},
+    {"firstCodeWithoutClear", 3, 1, {1, 6, kEnd}, PictureStatus::ok, {1, 1, 1}},
+    {"entriesAfterAStartWithoutClear", 4, 1, {2, 3, 6, kEnd}, PictureStatus::ok, {2, 3, 2, 3}},
+    {"secondClearIsAnotherClear", 2, 1, {kClear, kClear, 2, 3, kEnd}, PictureStatus::ok, {2, 3}},
+    {"endRightAfterClear", 2, 1, {kClear, kEnd}, PictureStatus::ok, {-1, -1}},
+    {"stringCodeAfterClear", 2, 1, {kClear, 6, kEnd}, PictureStatus::badCode, {-1, -1}},
+    {"stringCodeAsFirstCode", 2, 1, {6, kEnd}, PictureStatus::badCode, {-1, -1}},
+    {"endCodeMidRow", 3, 2, {kClear, 1, 2, 3, 0, kEnd}, PictureStatus::ok, {1, 2, 3, -1, -1, -1}},
+    {"stringAcrossRows", 3, 2, {kClear, 1, 2, 6, 7, kEnd}, PictureStatus::ok, {1, 2, 1, 2, 2, 1}},
+    {"clearResetsEntries",
+     6,
+     1,
+     {kClear, 3, 0, kClear, 1, 2, 6, kEnd},
+     PictureStatus::ok,
+     {3, 0, 1, 2, 1, 2}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Codes, CodeStreamTest, ::testing::ValuesIn(kCodeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RoundTrip {
+  const char* name;
+  int minCodeSize;
+  gif::Interlace interlace;
+  gif::FullTable fullTable;
+  std::vector<int> subBlockSizes;
+  std::vector<std::size_t> clearAtPixels;
+};
+
+void PrintTo(const RoundTrip& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class RoundTripTest : public PictureTest, public ::testing::WithParamInterface<RoundTrip> {};
+
+// A full screen of noise: the table fills many times and the file is many buffers long.
+TEST_P(RoundTripTest, WholeScreenComesBackExactly) {
+  const RoundTrip& c = GetParam();
+  const auto image = noiseImage(kScreenWidth, kScreenHeight, 16, 7);
+  gif::EncodeOptions options;
+  options.minCodeSize = c.minCodeSize;
+  options.interlace = c.interlace;
+  options.fullTable = c.fullTable;
+  options.subBlockSizes = c.subBlockSizes;
+  options.clearAtPixels = c.clearAtPixels;
+  ASSERT_EQ(load(gif::encode(kScreenWidth, kScreenHeight, image, rampPalette(16), options)), 0)
+      << pictureStatusName(status());
+  EXPECT_TRUE(std::equal(image.begin(), image.end(), display.pixels.begin()));
+}
+
+const RoundTrip kRoundTrips[] = {
+    {"codeSize4", 4, gif::Interlace::no, gif::FullTable::clear, {}, {}},
+    {"codeSize4Interlaced", 4, gif::Interlace::yes, gif::FullTable::clear, {}, {}},
+    {"fullTableKept", 4, gif::Interlace::no, gif::FullTable::keep, {}, {}},
+    {"codeSize8", 8, gif::Interlace::no, gif::FullTable::clear, {}, {}},
+    {"codeSize11", 11, gif::Interlace::no, gif::FullTable::keep, {}, {}},
+    {"oddSubBlocks", 4, gif::Interlace::yes, gif::FullTable::clear, {1, 7, 254, 3}, {}},
+    {"chosenClears", 5, gif::Interlace::no, gif::FullTable::keep, {200}, {1, 2, 640, 641, 99999}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, RoundTripTest, ::testing::ValuesIn(kRoundTrips),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PictureTest, FullTableAddsNoEntryAndKeepsTwelveBitCodes) {
+  // Noise fills the table early and the writer keeps it full: the pixels still come back, and
+  // the decoder ends with the table at 4096 entries and 12-bit codes.
+  const auto image = noiseImage(kScreenWidth, 40, 4, 3);
+  gif::EncodeOptions options;
+  options.minCodeSize = 2;
+  options.fullTable = gif::FullTable::keep;
+  options.endCode = gif::EndCode::no;
+  load(gif::encode(kScreenWidth, 80, image, rampPalette(4), options));
+  ASSERT_EQ(status(), PictureStatus::dataEnded);  // the data stops without an end code
+  EXPECT_EQ(workArea->nextCode, 4096);
+  EXPECT_EQ(workArea->codeWidth, 12);
+  EXPECT_TRUE(std::equal(image.begin(), image.end(), display.pixels.begin()));
+}
+
+}  // namespace
+}  // namespace pathsong::testing

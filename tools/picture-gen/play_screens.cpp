@@ -1,0 +1,113 @@
+// play_screens.cpp -- the play field and the three pictures that end a game.
+#include <array>
+#include <cmath>
+
+#include "screens.h"
+
+namespace pathsong::art {
+namespace {
+
+// The six pads, filling exactly the rectangles that the game saves and restores.
+constexpr std::array<Rect, 6> kPads{{{130, 140, 210, 210},
+                                     {280, 140, 350, 210},
+                                     {450, 140, 530, 210},
+                                     {130, 270, 210, 340},
+                                     {280, 270, 350, 340},
+                                     {450, 270, 530, 340}}};
+// Where the game draws the chosen icon in the corner of the play field.
+constexpr Rect kCornerIcon{555, 5, 621, 70};
+
+// The prompt's rows at the foot of the pictures that end a game.
+constexpr int kPromptFirstRow = 29;
+constexpr int kPromptLastRow = 30;
+
+void star(Canvas& canvas, int cx, int cy, int radius, std::uint8_t colour) {
+  shape(canvas, {cx - radius, cy - radius, cx + radius, cy + radius}, colour,
+        [](double u, double v) {
+          // A four-pointed sparkle: the points lie on the axes.
+          const double r = std::sqrt(u * u + v * v);
+          const double angle = std::atan2(v, u);
+          return r <= 0.15 + 0.85 * std::pow(std::abs(std::cos(2 * angle)), 6);
+        });
+}
+
+void sparkles(Canvas& canvas) {
+  constexpr std::array<std::array<int, 3>, 8> kSparkles{{{70, 80, 12},
+                                                         {565, 70, 10},
+                                                         {110, 250, 8},
+                                                         {530, 230, 12},
+                                                         {40, 360, 9},
+                                                         {600, 330, 8},
+                                                         {200, 380, 7},
+                                                         {450, 390, 9}}};
+  for (const auto& [x, y, radius] : kSparkles) {
+    star(canvas, x, y, radius, gold);
+    star(canvas, x, y, radius / 2, white);
+  }
+}
+
+}  // namespace
+
+void playFieldScreen(Canvas& canvas) {
+  background(canvas);
+  TextStyle name;
+  name.scale = 3;
+  name.fill = gold;
+  name.fillBottom = orange;
+  name.outline = 2;
+  name.outlineColour = night;
+  name.shadow = 3;
+  text(canvas, 24, 24, "PATHSONG", name);
+  well(canvas, kCornerIcon.inset(-4), night, 2);
+  fill(canvas, kCornerIcon.inset(-2), black);
+  fill(canvas, kCornerIcon, navy);
+  TextStyle label;
+  label.shadow = 1;
+  text(canvas, 470, 30, "Your icon", label);
+
+  panel(canvas, {100, 112, 560, 368}, steel, slate, night, 3);
+  for (std::size_t i = 0; i < kPads.size(); ++i) {
+    well(canvas, kPads[i].inset(-4), black, 2);
+    fill(canvas, kPads[i].inset(-2), black);
+    pad(canvas, kPads[i], static_cast<int>(i) + 1);
+  }
+  caption(canvas, 84, "Watch the pads, then repeat them", cream);
+  caption(canvas, 380, "Click a pad or press its number", silver);
+
+  textStrip(canvas, 27, 30);
+  gridText(canvas, 27, 5, "Score:");
+  gridText(canvas, 27, 63, "Goal length:");
+  caption(canvas, 448, "1-6 pads    D redraw    R restart    Esc quit", silver);
+}
+
+void winScreen(Canvas& canvas) {
+  background(canvas);
+  sparkles(canvas);
+  title(canvas, 110, "You win!", 5, gold, orange);
+  caption(canvas, 220, "You repeated the whole sequence.", white);
+  caption(canvas, 244, "Well played!", gold);
+  caption(canvas, 300, "Try a higher level next time.", silver);
+  textStrip(canvas, kPromptFirstRow, kPromptLastRow);
+}
+
+void gameOverScreen(Canvas& canvas) {
+  background(canvas);
+  title(canvas, 110, "Game over", 5, red, orange);
+  caption(canvas, 220, "That was not the next pad.", white);
+  caption(canvas, 244, "Watch closely and try again!", silver);
+  textStrip(canvas, 26, 26);
+  gridText(canvas, 26, 25, "Your score:");
+  gridText(canvas, 26, 52, "Level:");
+  textStrip(canvas, kPromptFirstRow, kPromptLastRow);
+}
+
+void timeoutScreen(Canvas& canvas) {
+  background(canvas);
+  title(canvas, 110, "Time's up!", 5, sky, white);
+  caption(canvas, 220, "Five seconds went by without a move.", white);
+  caption(canvas, 244, "Be quicker next time!", silver);
+  textStrip(canvas, kPromptFirstRow, kPromptLastRow);
+  caption(canvas, 456, "Press a key or hold the left mouse button", white);
+}
+
+}  // namespace pathsong::art

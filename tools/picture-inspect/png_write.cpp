@@ -1,0 +1,108 @@
+// png_write.cpp -- PNG chunks, a zlib stream of stored blocks, CRC-32 and Adler-32.
+#include "png_write.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace pathsong::png {
+namespace {
+
+constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::uint8_t kBitDepth = 8;
+constexpr std::uint8_t kColourTypeRgb = 2;
+constexpr std::uint8_t kFilterNone = 0;
+constexpr std::size_t kMaxStoredBlock = 65535;
+constexpr std::uint32_t kAdlerModulus = 65521;
+
+constexpr std::array<std::uint32_t, 256> makeCrcTable() {
+  std::array<std::uint32_t, 256> table{};
+  for (std::uint32_t n = 0; n < 256; ++n) {
+    std::uint32_t c = n;
+    for (int k = 0; k < 8; ++k) {
+      c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    table[n] = c;
+  }
+  return table;
+}
+
+constexpr std::array<std::uint32_t, 256> kCrcTable = makeCrcTable();
+
+void putBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    out.push_back(static_cast<std::uint8_t>(value >> shift));
+  }
+}
+
+void putChunk(std::vector<std::uint8_t>& out, std::string_view type,
+              std::span<const std::uint8_t> data) {
+  putBigEndian(out, static_cast<std::uint32_t>(data.size()));
+  const std::size_t typeAt = out.size();
+  out.insert(out.end(), type.begin(), type.end());
+  out.insert(out.end(), data.begin(), data.end());
+  putBigEndian(out, crc32(std::span(out).subspan(typeAt)));
+}
+
+// A zlib stream holding `raw` in stored deflate blocks.
+std::vector<std::uint8_t> storedZlib(std::span<const std::uint8_t> raw) {
+  std::vector<std::uint8_t> out{0x78, 0x01};
+  std::size_t done = 0;
+  do {
+    const std::size_t size = std::min(kMaxStoredBlock, raw.size() - done);
+    const bool last = done + size == raw.size();
+    out.push_back(last ? 1 : 0);
+    out.push_back(static_cast<std::uint8_t>(size & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(size >> 8));
+    out.push_back(static_cast<std::uint8_t>(~size & 0xFF));
+    out.push_back(static_cast<std::uint8_t>((~size >> 8) & 0xFF));
+    out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(done),
+               raw.begin() + static_cast<std::ptrdiff_t>(done + size));
+    done += size;
+  } while (done < raw.size());
+  putBigEndian(out, adler32(raw));
+  return out;
+}
+
+}  // namespace
+
+std::uint32_t crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc) {
+  crc = ~crc;
+  for (std::uint8_t byte : bytes) {
+    crc = kCrcTable[(crc ^ byte) & 0xFF] ^ (crc >> 8);
+  }
+  return ~crc;
+}
+
+std::uint32_t adler32(std::span<const std::uint8_t> bytes) {
+  std::uint32_t a = 1;
+  std::uint32_t b = 0;
+  for (std::uint8_t byte : bytes) {
+    a = (a + byte) % kAdlerModulus;
+    b = (b + a) % kAdlerModulus;
+  }
+  return (b << 16) | a;
+}
+
+std::vector<std::uint8_t> encodeRgb(int width, int height, std::span<const std::uint8_t> rgb) {
+  std::vector<std::uint8_t> out(kSignature.begin(), kSignature.end());
+  std::vector<std::uint8_t> header;
+  putBigEndian(header, static_cast<std::uint32_t>(width));
+  putBigEndian(header, static_cast<std::uint32_t>(height));
+  header.insert(header.end(), {kBitDepth, kColourTypeRgb, 0, 0, 0});
+  putChunk(out, "IHDR", header);
+
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+  std::vector<std::uint8_t> raw;
+  raw.reserve((rowBytes + 1) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    raw.push_back(kFilterNone);
+    const auto row = rgb.subspan(static_cast<std::size_t>(y) * rowBytes, rowBytes);
+    raw.insert(raw.end(), row.begin(), row.end());
+  }
+  putChunk(out, "IDAT", storedZlib(raw));
+  putChunk(out, "IEND", {});
+  return out;
+}
+
+}  // namespace pathsong::png
