@@ -53,6 +53,12 @@ class Player:
                  lambda: mismatches(self.window.screenshot(), picture, skip) == 0, timeout)
         self.log(f"showing {name}")
 
+    def await_play_field(self):
+        """The play field of a new game, before its first demonstration is watched."""
+        pads = [box(x1, y1, x2 - x1 + 1) for x1, y1, x2, _ in PADS.values()]
+        self.await_picture("playfld.pic",
+                           either(*pads, box(555, 5, 67), box(*PARK), text_rows(27)))
+
     def lit_pad(self, shot):
         field = self.refs.picture("playfld.pic")
         lit = [p for p, rect in PADS.items() if region_changed(shot, field, rect, 3) > LIT]
@@ -157,6 +163,7 @@ def play_run(args, display, workdir, log):
         player.await_picture("level.pic", either(box(*ICON_ONE), text_rows(9)))
         window.move_mouse(*PARK)
         window.key("1")
+        player.await_play_field()
         previous, latencies = [], []
         for turn in range(1, 5):
             sequence = player.watch_demonstration(turn)
@@ -177,6 +184,7 @@ def play_run(args, display, workdir, log):
         window.key("2")
         player.await_picture("level.pic", either(box(*PARK), text_rows(9)))
         window.key("1")
+        player.await_play_field()
         shown = player.watch_demonstration(1)[0]
         wrong = shown % 6 + 1
         player.answer(wrong, by_key=False)
