@@ -1,5 +1,6 @@
 // lzw_decode.cpp -- the image data: codes read least significant bit first, strings into rows.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "pictures/decoder.h"
@@ -176,8 +177,12 @@ struct Running {
   // Takes as many whole bytes of the sub-block as the bit buffer holds, eight read at once.
   void refillWide(const std::uint8_t* buffer) {
     std::uint64_t word = 0;
-    for (unsigned i = 0; i < kWideLoadBytes; ++i) {
-      word |= static_cast<std::uint64_t>(buffer[readPosition + i]) << (8 * i);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&word, buffer + readPosition, kWideLoadBytes);
+    } else {
+      for (unsigned i = 0; i < kWideLoadBytes; ++i) {
+        word |= static_cast<std::uint64_t>(buffer[readPosition + i]) << (8 * i);
+      }
     }
     const unsigned taken = (63 - bitCount) >> 3;
     bits |= word << bitCount;
