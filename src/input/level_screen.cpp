@@ -34,7 +34,8 @@ void levelScreen(Run& run) {
   screen.moveCursor(kLevelDigitRow, kLevelDigitColumn);
   screen.printString(run.game.choice, LineEnd::no);
   run.platform.countedDelay(run.platform.calibrationCount() * kLevelShownUnits);
-  run.game.goalLength = kGoalLengths.at(run.game.level - 1);
+  // The buttons return only "1", "2" or "3", so the level indexes the table.
+  run.game.goalLength = kGoalLengths[run.game.level - 1];
 }
 
 }  // namespace pathsong

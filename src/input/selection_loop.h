@@ -56,8 +56,8 @@ struct SelectionTable {
   TimeOut timeOut;
 };
 
-// A press counts once the left button was seen down at more than 20 polls; a count that
-// would pass 25 outside every band starts again from 0.
+// A press counts once the left button was seen down at more than 20 polls. A count above
+// 25, which only a press held outside every band reaches, starts again from 0.
 inline constexpr int kClickHold = 20;
 inline constexpr int kHoldLimit = 25;
 

@@ -7,8 +7,9 @@
 
 namespace pathsong::testing {
 
-// Writes the pixels in their palette colours (6-bit components widened to 8 bits) as an
-// uncompressed 640x480 RGB PNG. Returns false when the file cannot be written.
+// Writes the pixels in their palette colours (6-bit components widened to 8 bits) as a
+// 640x480 RGB PNG through the project's PNG writer. Returns false when the file cannot be
+// written.
 bool writePng(const std::string& path, const Pixels& pixels, const Palette& palette);
 
 }  // namespace pathsong::testing

@@ -4,7 +4,6 @@
 //
 // Line 1: "status N NAME"; line 2: "colours N" or "colours none". Exits 0 whatever the status.
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -20,8 +19,6 @@ namespace {
 
 using namespace pathsong;
 
-constexpr int kMaxRegisterValue = 63;
-constexpr int kMaxColourValue = 255;
 constexpr std::int16_t kNotWritten = 0;  // no file gives a colour count of 0
 
 struct Arguments {
@@ -42,27 +39,6 @@ bool parseArguments(int argc, char** argv, Arguments& arguments) {
     }
   }
   return !arguments.file.empty();
-}
-
-bool writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
-}
-
-// What a player sees: each pixel in its colour register's colour, 6 bits scaled to 8.
-std::vector<std::uint8_t> screenPng(const Screen& screen) {
-  const Palette palette = screen.palette();
-  std::vector<std::uint8_t> rgb;
-  rgb.reserve(static_cast<std::size_t>(kScreenWidth * kScreenHeight * 3));
-  for (std::uint8_t pixel : screen.pixels()) {
-    const ColourRegister colour = palette[pixel & 0x0F];
-    for (std::uint8_t component : {colour.red, colour.green, colour.blue}) {
-      rgb.push_back(static_cast<std::uint8_t>(component * kMaxColourValue / kMaxRegisterValue));
-    }
-  }
-  return png::encodeRgb(kScreenWidth, kScreenHeight, rgb);
 }
 
 // The colour indices as a binary PGM with maximum value 15.
@@ -100,11 +76,12 @@ int main(int argc, char** argv) {
     std::cout << "colours " << colourCount << '\n';
   }
   int result = 0;
-  if (!arguments.png.empty() && !writeBytes(arguments.png, screenPng(screen))) {
+  if (!arguments.png.empty() &&
+      !png::writeFile(arguments.png, png::encodeScreen(screen.pixels(), screen.palette()))) {
     std::cerr << "picture-inspect: cannot write " << arguments.png << '\n';
     result = 1;
   }
-  if (!arguments.indices.empty() && !writeBytes(arguments.indices, indicesPgm(screen))) {
+  if (!arguments.indices.empty() && !png::writeFile(arguments.indices, indicesPgm(screen))) {
     std::cerr << "picture-inspect: cannot write " << arguments.indices << '\n';
     result = 1;
   }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <string_view>
 
 namespace pathsong::png {
@@ -84,7 +85,24 @@ std::uint32_t adler32(std::span<const std::uint8_t> bytes) {
   return (b << 16) | a;
 }
 
+std::vector<std::uint8_t> paletteRgb(std::span<const std::uint8_t> indices,
+                                     const Palette& palette) {
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(indices.size() * 3);
+  for (const std::uint8_t index : indices) {
+    const ColourRegister& colour = palette[index % kScreenColours];
+    for (const std::uint8_t component : {colour.red, colour.green, colour.blue}) {
+      rgb.push_back(widenComponent(component));
+    }
+  }
+  return rgb;
+}
+
 std::vector<std::uint8_t> encodeRgb(int width, int height, std::span<const std::uint8_t> rgb) {
+  if (width <= 0 || height <= 0 ||
+      rgb.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3) {
+    return {};
+  }
   std::vector<std::uint8_t> out(kSignature.begin(), kSignature.end());
   std::vector<std::uint8_t> header;
   putBigEndian(header, static_cast<std::uint32_t>(width));
@@ -103,6 +121,17 @@ std::vector<std::uint8_t> encodeRgb(int width, int height, std::span<const std::
   putChunk(out, "IDAT", storedZlib(raw));
   putChunk(out, "IEND", {});
   return out;
+}
+
+std::vector<std::uint8_t> encodeScreen(const Pixels& pixels, const Palette& palette) {
+  return encodeRgb(kScreenWidth, kScreenHeight, paletteRgb(pixels, palette));
+}
+
+bool writeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
 }
 
 }  // namespace pathsong::png

@@ -1,0 +1,101 @@
+// sdl_host.cpp -- the SDL2 backend's life, clocks and waits.
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+
+#include "platform/sdl/sdl_host_impl.h"
+
+namespace pathsong {
+
+namespace {
+
+constexpr long kNanosPerHundredth = 10'000'000;
+
+}  // namespace
+
+std::unique_ptr<SdlHost> SdlHost::create(std::string& error) {
+  auto impl = std::make_unique<Impl>();
+  // SDL turns SIGINT and SIGTERM into a quit event: the handler only sets a flag that
+  // the next poll or check point acts on.
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("cannot open a display: ") + SDL_GetError();
+    return nullptr;
+  }
+  impl->subsystems.video = true;
+  if (!impl->openWindow(error)) {
+    return nullptr;
+  }
+  impl->openAudio();
+  return std::make_unique<SdlHost>(Token{}, std::move(impl));
+}
+
+SdlHost::SdlHost(Token /*token*/, std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+SdlHost::~SdlHost() = default;
+
+Nanos SdlHost::monotonicNow() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<Nanos>(now.tv_sec) * kNanosPerSecond + now.tv_nsec;
+}
+
+WallClock SdlHost::wallClock() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  return {local.tm_hour, local.tm_min, local.tm_sec,
+          static_cast<int>(now.tv_nsec / kNanosPerHundredth)};
+}
+
+void SdlHost::waitUntil(Nanos deadline) {
+  timespec until{};
+  until.tv_sec = static_cast<time_t>(deadline / kNanosPerSecond);
+  until.tv_nsec = static_cast<long>(deadline % kNanosPerSecond);
+  // An absolute deadline on the monotonic clock: an interrupted sleep resumes to it.
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  }
+}
+
+void SdlHost::beginGraphics() {
+  impl_->graphics = true;
+  impl_->show();
+}
+
+void SdlHost::endGraphics() {
+  impl_->graphics = false;
+  SDL_HideWindow(impl_->window.get());
+}
+
+bool SdlHost::pointerPresent() {
+  return true;
+}
+
+void SdlHost::hideSystemCursor() {
+  SDL_ShowCursor(SDL_DISABLE);
+}
+
+bool SdlHost::quitRequested() {
+  return impl_->quit;
+}
+
+bool SdlHost::nextKey(std::string& key) {
+  if (impl_->keys.empty()) {
+    return false;
+  }
+  key = std::move(impl_->keys.front());
+  impl_->keys.pop_front();
+  return true;
+}
+
+MouseReport SdlHost::mouse() {
+  MouseReport report = impl_->pointer;
+  // A press that came and went since the last report still counts as down now.
+  report.left = impl_->leftDown || impl_->leftPressedSincePoll;
+  report.right = impl_->rightDown || impl_->rightPressedSincePoll;
+  impl_->leftPressedSincePoll = false;
+  impl_->rightPressedSincePoll = false;
+  return report;
+}
+
+}  // namespace pathsong

@@ -1,0 +1,59 @@
+// sdl_host.h -- the real backend: a window, audio, keyboard and mouse on SDL2.
+//
+// This header does not include SDL, so the program's entry stays free of it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace pathsong {
+
+class SdlHost final : public Host {
+ public:
+  // Opens the display (a hidden window until the graphics session begins) and the audio
+  // device. Returns nothing and a one-line reason when there is no display; a missing
+  // audio device only makes the tones silent, with a note on stderr.
+  static std::unique_ptr<SdlHost> create(std::string& error);
+  struct Impl;
+  class Token {
+    friend class SdlHost;
+    Token() = default;
+  };
+  // Only create() can make the token, so only create() builds a backend.
+  SdlHost(Token token, std::unique_ptr<Impl> impl);
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  Nanos monotonicNow() override;
+  WallClock wallClock() override;
+  void waitUntil(Nanos deadline) override;
+  void beginGraphics() override;
+  void endGraphics() override;
+  void present(const Pixels& pixels, const Palette& palette) override;
+  void pumpEvents() override;
+  bool nextKey(std::string& key) override;
+  bool pointerPresent() override;
+  void hideSystemCursor() override;
+  MouseReport mouse() override;
+  bool quitRequested() override;
+  void startTone(double hertz, double seconds) override;
+  void stopTone() override;
+  bool toneSounding() override;
+
+  // For the backend's own tests: whether tones reach a device, the device's sample rate,
+  // and the presented frame read back as 0xRRGGBB per screen pixel.
+  bool audioAvailable() const;
+  int audioSampleRate() const;
+  bool readFrame(std::vector<std::uint32_t>& rgb);
+  bool fullScreen() const;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace pathsong

@@ -1,0 +1,77 @@
+// sdl_host_impl.h -- what the SDL2 backend holds: window, renderer, audio and input state.
+#pragma once
+
+#include <SDL.h>
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_host.h"
+#include "platform/sdl/tone_synth.h"
+
+namespace pathsong {
+
+struct SdlDeleter {
+  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+
+// SDL's subsystems for the life of the backend.
+struct SdlSubsystems {
+  bool video = false;
+  ~SdlSubsystems() {
+    if (video) {
+      SDL_Quit();
+    }
+  }
+};
+
+// The audio device, closed when the backend goes. The callback reaches the synth only
+// through this object, under SDL's audio lock.
+struct AudioDevice {
+  SDL_AudioDeviceID id = 0;
+  std::optional<ToneSynth> synth;
+  ~AudioDevice() {
+    if (id != 0) {
+      SDL_CloseAudioDevice(id);
+    }
+  }
+};
+
+struct SdlHost::Impl {
+  SdlSubsystems subsystems;  // first in, last out
+  std::unique_ptr<SDL_Window, SdlDeleter> window;
+  std::unique_ptr<SDL_Renderer, SdlDeleter> renderer;
+  std::unique_ptr<SDL_Texture, SdlDeleter> texture;
+  AudioDevice audio;
+
+  std::vector<std::uint32_t> frame;  // the last presented screen, 0xAARRGGBB
+  bool haveFrame = false;
+  bool repaint = false;  // the window system lost what was shown
+  bool graphics = false;
+
+  std::deque<std::string> keys;
+  MouseReport pointer{};
+  bool leftDown = false;
+  bool leftPressedSincePoll = false;
+  bool rightDown = false;
+  bool rightPressedSincePoll = false;
+  bool quit = false;
+  Nanos toneEnds = 0;
+  Nanos lastPump = 0;
+
+  bool openWindow(std::string& error);
+  void openAudio();
+  void show();
+  void toggleFullScreen();
+  // Draws the last frame when the window shows and something is to be drawn; nothing is
+  // rendered while the window is minimised or hidden.
+  void repaintIfNeeded();
+  void handle(const SDL_Event& event);
+};
+
+}  // namespace pathsong

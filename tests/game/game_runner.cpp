@@ -1,0 +1,59 @@
+// game_runner.cpp -- one whole run of the game on the scripted backend.
+#include "game_runner.h"
+
+#include "game/pads.h"
+#include "game/start_up.h"
+#include "platform/scripted/scripted_host.h"
+
+namespace pathsong::testing {
+
+namespace {
+
+// Far more virtual time than any planned game needs; past it the host closes the run.
+constexpr Nanos kPatiencePerGame = 600 * kNanosPerSecond;
+
+}  // namespace
+
+PlayedRun playRun(const std::map<std::string, Pixels>& references, std::vector<GamePlan> plans,
+                  const std::function<void(Run&, const TestPlayer&)>& watch) {
+  ScriptedHost host;
+  Run run(host);
+  const auto games = static_cast<Nanos>(plans.size());
+  TestPlayer player(references, std::move(plans));
+  const Nanos patience = games * kPatiencePerGame;
+  host.setTimeLimit(patience);
+  host.setPlayer([&](ScriptedHost& h) {
+    player(h);
+    if (watch) {
+      watch(run, player);
+    }
+  });
+  PlayedRun played;
+  try {
+    runPathsong(run);
+  } catch (const ProgramExit& exit) {
+    played.status = exit.status;
+    played.ended = true;
+  }
+  played.games = player.games();
+  played.tones = host.tones();
+  played.gaveUp = host.monotonicNow() > patience;
+  return played;
+}
+
+GamePlan escapePlan() {
+  GamePlan plan;
+  plan.slip = Slip::escape;
+  return plan;
+}
+
+int padOfDraw(double r) {
+  const int v = static_cast<int>(6 * r);
+  return v == 0 ? 6 : v;
+}
+
+int padHertz(int pad) {
+  return kPads[pad - 1].hertz;
+}
+
+}  // namespace pathsong::testing

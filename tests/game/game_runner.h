@@ -1,0 +1,37 @@
+// game_runner.h -- plays whole runs of the game on the scripted backend with a TestPlayer.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/run.h"
+#include "screen_reading.h"
+#include "test_player.h"
+
+namespace pathsong::testing {
+
+struct PlayedRun {
+  std::vector<GameRecord> games;
+  std::vector<ToneRecord> tones;
+  ExitStatus status = ExitStatus::failure;
+  bool ended = false;   // the run ended through endProgram
+  bool gaveUp = false;  // the run outlasted the virtual time any plan needs
+};
+
+// Runs the program from start-up with a player for `plans`; `watch` (if given) is called
+// at every pump after the player, with the run, to look at what a player cannot see.
+PlayedRun playRun(const std::map<std::string, Pixels>& references, std::vector<GamePlan> plans,
+                  const std::function<void(Run&, const TestPlayer&)>& watch = {});
+
+// The plan that ends a run: Escape at the first pad choice of a level-1 game.
+GamePlan escapePlan();
+
+// Pad number of a random draw, as the game turns draws into pads.
+int padOfDraw(double r);
+
+// The tone of pad 1 to 6.
+int padHertz(int pad);
+
+}  // namespace pathsong::testing

@@ -1,0 +1,386 @@
+// test_player.cpp -- the watching player: recognise the screen, follow the game, answer.
+#include "test_player.h"
+
+#include <array>
+#include <utility>
+
+#include "screen_reading.h"
+
+namespace pathsong::testing {
+
+namespace {
+
+// Where the player rests the mouse: inside no click area, clear of the pads and texts.
+constexpr int kRestX = 600;
+constexpr int kRestY = 380;
+// A person takes a moment before acting on a new screen, and tries again if nothing
+// happened for a good while.
+constexpr long kReactionPumps = 400;
+constexpr long kRetryPumps = 4000;
+constexpr long kHoldLimitPumps = 3000;
+
+constexpr Area kPointerArea{161, 37, 178, 55};
+constexpr std::array<Area, 3> kIconAreas{
+    {{161, 115, 200, 164}, {272, 108, 338, 173}, {417, 113, 482, 177}}};
+constexpr std::array<std::pair<int, int>, 6> kPadCorners{
+    {{130, 140}, {280, 140}, {450, 140}, {130, 270}, {280, 270}, {450, 270}}};
+// Points well inside the click areas of the pads, the icons and the level buttons.
+constexpr std::array<std::pair<int, int>, 6> kPadClicks{
+    {{149, 166}, {305, 166}, {477, 166}, {149, 291}, {305, 291}, {477, 291}}};
+constexpr std::array<int, 3> kIconClickX{170, 296, 442};
+constexpr std::array<int, 3> kIconClickY{132, 237, 347};
+constexpr int kLevelClickX = 305;
+constexpr std::array<int, 3> kLevelClickY{215, 246, 273};
+
+constexpr int kRow27Top = 26 * 16;
+constexpr Area kRow27{0, kRow27Top, kScreenWidth - 1, kRow27Top + 15};
+constexpr Area kCorner{555, 5, 621, 70};
+
+const std::array<std::pair<const char*, View>, 9> kViews{{{"titled.pic", View::title},
+                                                          {"credits.pic", View::credits},
+                                                          {"reg.pic", View::reg},
+                                                          {"choosed.pic", View::iconChoice},
+                                                          {"level.pic", View::levelChoice},
+                                                          {"playfld.pic", View::playField},
+                                                          {"win.pic", View::win},
+                                                          {"gameover.pic", View::gameOver},
+                                                          {"timeout.pic", View::timeout}}};
+
+// Sample points for telling the pictures apart, clear of everything the game draws over
+// them: texts, pads, the corner icon and the places the pointer visits.
+std::vector<int> samplePoints() {
+  std::vector<int> points;
+  unsigned state = 12345;
+  while (points.size() < 400) {
+    state = state * 1103515245u + 12345u;
+    const int x = static_cast<int>((state >> 8) % kScreenWidth);
+    const int y = static_cast<int>((state >> 4) % 400);
+    const bool text = y < 16 || (y >= 128 && y < 144 && x >= 280 && x < 320);
+    const bool pads = x >= 80 && x < 560 && y >= 90 && y < 400;
+    const bool corner = x >= 550 && y < 75;
+    const bool rest = x >= 595 && y >= 375;
+    if (!text && !pads && !corner && !rest) {
+      points.push_back(y * kScreenWidth + x);
+    }
+  }
+  return points;
+}
+
+bool isEnd(View v) {
+  return v == View::win || v == View::gameOver || v == View::timeout;
+}
+
+}  // namespace
+
+TestPlayer::TestPlayer(std::map<std::string, Pixels> references, std::vector<GamePlan> plans)
+    : references_(std::move(references)), plans_(std::move(plans)) {}
+
+const GamePlan& TestPlayer::plan() const {
+  const std::size_t index = games_.empty() ? 0 : games_.size() - 1;
+  return plans_[index < plans_.size() ? index : plans_.size() - 1];
+}
+
+bool TestPlayer::atSlip(int turn, int step) const {
+  return !slipDone_ && plan().slip != Slip::none && plan().slipTurn == turn &&
+         plan().slipStep == step;
+}
+
+View TestPlayer::identify(const Pixels& frame) const {
+  static const std::vector<int> points = samplePoints();
+  std::size_t zeros = 0;
+  for (int p : points) {
+    zeros += frame[p] == 0 ? 1 : 0;
+  }
+  if (zeros * 100 >= points.size() * 98) {
+    return View::blank;
+  }
+  View best = View::unknown;
+  std::size_t bestMismatches = points.size() / 10;
+  for (const auto& [name, view] : kViews) {
+    const auto found = references_.find(name);
+    if (found == references_.end()) {
+      continue;
+    }
+    std::size_t mismatches = 0;
+    for (int p : points) {
+      mismatches += frame[p] != found->second[p] ? 1 : 0;
+    }
+    if (mismatches < bestMismatches) {
+      bestMismatches = mismatches;
+      best = view;
+    }
+  }
+  return best;
+}
+
+void TestPlayer::operator()(ScriptedHost& host) {
+  if (!started_) {
+    started_ = true;
+    host.setMouse(kRestX, kRestY, false);
+  }
+  ++pumpsInView_;
+  ++pumpsSinceAction_;
+  if (holding_) {
+    ++holdPumps_;
+  }
+  if (host.presents() != seenPresents_) {
+    seenPresents_ = host.presents();
+    look(host);
+  }
+  if (holding_ && (view_ != holdView_ || holdPumps_ > kHoldLimitPumps ||
+                   (!games_.empty() && game().ownFlashes.size() != holdFlashes_))) {
+    releaseHold(host);
+  }
+  actOnView(host);
+}
+
+void TestPlayer::look(ScriptedHost& host) {
+  const Pixels& frame = host.frame();
+  const View seen = identify(frame);
+  if (seen != view_) {
+    enterView(host, seen);
+  }
+  if (view_ == View::playField && !games_.empty()) {
+    lookAtField(host, frame);
+  }
+}
+
+void TestPlayer::enterView(ScriptedHost& host, View view) {
+  const View before = view_;
+  view_ = view;
+  pumpsInView_ = 0;
+  pumpsSinceAction_ = 0;
+  actionsInView_ = 0;
+  if (view == View::title && before != View::title) {
+    if (!games_.empty() && games_.back().end == View::unknown) {
+      games_.back().end = View::title;  // the game was left by the restart key
+      games_.back().endSeenAt = host.monotonicNow();
+    }
+    games_.emplace_back();
+    game().toneBegin = host.tones().size();
+    askedThisTurn_ = false;
+    ownFlashesDue_ = 0;
+    answered_ = 0;
+    demo_.clear();
+    redrawPending_ = false;
+    redrawDone_ = false;
+    slipDone_ = false;
+    pointerShown_ = false;
+    padLit_ = {};
+    lastRow27_.reset();
+  }
+  if (games_.empty()) {
+    return;
+  }
+  if (view == View::iconChoice) {
+    ++game().iconScreensShown;
+  }
+  if (isEnd(view) && game().end == View::unknown) {
+    game().end = view;
+    game().endSeenAt = host.monotonicNow();
+  }
+}
+
+void TestPlayer::lookAtField(ScriptedHost& host, const Pixels& frame) {
+  GameRecord& record = game();
+  const Pixels& icons = references_.at("choosed.pic");
+  const Area& icon = kIconAreas[plan().icon - 1];
+  for (std::size_t i = 0; i < kPadCorners.size(); ++i) {
+    const bool lit = sameArea(frame, kPadCorners[i].first, kPadCorners[i].second, icons, icon);
+    if (lit && !padLit_[i]) {
+      const int pad = static_cast<int>(i) + 1;
+      if (ownFlashesDue_ > 0) {
+        --ownFlashesDue_;
+        record.ownFlashes.push_back(pad);
+      } else {
+        demo_.push_back(pad);
+        if (plan().slip == Slip::typeAhead &&
+            plan().slipTurn == static_cast<int>(record.demos.size()) && !slipDone_) {
+          slipDone_ = true;
+          record.toneAtSlip = host.tones().size();
+          host.pressKeys("123456");
+        }
+      }
+    }
+    padLit_[i] = lit;
+  }
+  if (!lastRow27_ || !areasEqual(frame, *lastRow27_, kRow27)) {
+    lastRow27_ = frame;
+    if (const auto score = numberAt(frame, 27, 11)) {
+      if (record.scores.empty()) {
+        // The play field has just opened with its first score line.
+        record.cornerIconAtOpening =
+            sameArea(frame, kCorner.left, kCorner.top, icons, kIconAreas[plan().icon - 1]);
+      }
+      record.scores.push_back(*score);
+      record.goalLengths.push_back(numberAt(frame, 27, 75).value_or(-1));
+      record.lastScoreAt = host.monotonicNow();
+    }
+  }
+  if (textAt(frame, 30, 20, 46) == "Press Any Key Or Left Mouse Button To Continue") {
+    record.promptOnField = true;
+  }
+  if (redrawPending_ && !redrawDone_) {
+    // The bare play field: the picture itself everywhere but under the resting pointer.
+    const Pixels& field = references_.at("playfld.pic");
+    const bool bare = areasEqual(frame, field, {0, 0, kScreenWidth - 1, kRestY - 1}) &&
+                      areasEqual(frame, field, {0, kRestY, kRestX - 1, kScreenHeight - 1});
+    if (bare) {
+      record.bareFieldAfterRedraw = true;
+      redrawDone_ = true;
+    }
+  }
+  const bool pointer = sameArea(frame, kRestX, kRestY, icons, kPointerArea);
+  if (pointer && !pointerShown_) {
+    pointerShown_ = true;
+    onAsked(host);
+  }
+  pointerShown_ = pointer;
+}
+
+void TestPlayer::onAsked(ScriptedHost& host) {
+  GameRecord& record = game();
+  record.askTimes.push_back(host.monotonicNow());
+  if (!askedThisTurn_) {
+    askedThisTurn_ = true;
+    record.demos.push_back(demo_);
+    demo_.clear();
+    answered_ = 0;
+  }
+  const std::vector<int>& shown = record.demos.back();
+  if (answered_ >= shown.size()) {
+    return;  // more asks than pads shown: the record will show it
+  }
+  const int turn = static_cast<int>(record.demos.size()) - 1;
+  const int step = static_cast<int>(answered_);
+  const int right = shown[answered_];
+  if (atSlip(turn, step)) {
+    record.toneAtSlip = host.tones().size();
+    record.slipAt = host.monotonicNow();
+    switch (plan().slip) {
+      case Slip::wrongPad:
+        slipDone_ = true;
+        answerPad(host, right % 6 + 1, plan().answer);
+        return;
+      case Slip::restart:
+        slipDone_ = true;
+        tapKey(host, "R");
+        return;
+      case Slip::redraw:
+        slipDone_ = true;
+        redrawPending_ = true;
+        tapKey(host, "d");
+        return;
+      case Slip::silence:
+        slipDone_ = true;
+        return;
+      case Slip::escape:
+        slipDone_ = true;
+        tapKey(host, "\x1b");
+        return;
+      case Slip::none:
+      case Slip::typeAhead:
+        break;
+    }
+  }
+  if (plan().slip == Slip::silence && slipDone_) {
+    return;
+  }
+  answerPad(host, right, plan().answer);
+  ++answered_;
+  if (answered_ == shown.size()) {
+    askedThisTurn_ = false;
+  }
+}
+
+void TestPlayer::answerPad(ScriptedHost& host, int pad, Answer how) {
+  ++ownFlashesDue_;
+  if (how == Answer::byKey) {
+    tapKey(host, std::string(1, static_cast<char>('0' + pad)));
+  } else {
+    beginHold(host, kPadClicks[pad - 1].first, kPadClicks[pad - 1].second);
+  }
+}
+
+void TestPlayer::actOnView(ScriptedHost& host) {
+  if (games_.empty() || holding_) {
+    return;
+  }
+  const long wait = actionsInView_ == 0 ? kReactionPumps : kRetryPumps;
+  if (pumpsSinceAction_ < wait) {
+    return;
+  }
+  const GamePlan& p = plan();
+  switch (view_) {
+    case View::title:
+    case View::credits:
+    case View::reg:
+    case View::win:
+    case View::gameOver:
+    case View::timeout:
+      if (isEnd(view_)) {
+        game().endPrompt = textAt(host.frame(), 30, 20, 46);
+      }
+      if (view_ == View::gameOver) {
+        game().overScore = numberAt(host.frame(), 26, 36);
+        game().overLevel = numberAt(host.frame(), 26, 58);
+      }
+      if (view_ == View::title) {
+        game().titleBanner = textAt(host.frame(), 29, 25, 31);
+        game().titlePrompt = textAt(host.frame(), 30, 20, 46);
+      }
+      if (view_ == View::credits) {
+        game().creditsPrompt = textAt(host.frame(), 30, 20, 46);
+      }
+      if (p.answer == Answer::byKey) {
+        tapKey(host, " ");
+      } else {
+        beginHold(host, kRestX, kRestY);
+      }
+      break;
+    case View::iconChoice: {
+      const bool refuse = p.refusedIcon != 0 && game().iconScreensShown == 1 && actionsInView_ == 0;
+      const int icon = refuse ? p.refusedIcon : p.icon;
+      if (p.answer == Answer::byKey) {
+        tapKey(host, std::string(1, static_cast<char>('0' + icon)));
+      } else {
+        beginHold(host, kIconClickX[(icon - 1) % 3], kIconClickY[(icon - 1) / 3]);
+      }
+      break;
+    }
+    case View::levelChoice:
+      if (p.answer == Answer::byKey) {
+        tapKey(host, std::string(1, static_cast<char>('0' + p.level)));
+      } else {
+        beginHold(host, kLevelClickX, kLevelClickY[p.level - 1]);
+      }
+      break;
+    default:
+      return;
+  }
+  ++actionsInView_;
+  pumpsSinceAction_ = 0;
+}
+
+void TestPlayer::beginHold(ScriptedHost& host, int x, int y) {
+  host.setMouse(x, y, true);
+  holding_ = true;
+  holdView_ = view_;
+  holdPumps_ = 0;
+  holdFlashes_ = games_.empty() ? 0 : game().ownFlashes.size();
+  ++actionsInView_;
+  pumpsSinceAction_ = 0;
+}
+
+void TestPlayer::releaseHold(ScriptedHost& host) {
+  host.setMouse(kRestX, kRestY, false);
+  holding_ = false;
+  pumpsSinceAction_ = 0;
+}
+
+void TestPlayer::tapKey(ScriptedHost& host, std::string key) {
+  host.pressKey(std::move(key));
+  pumpsSinceAction_ = 0;
+}
+
+}  // namespace pathsong::testing

@@ -1,0 +1,68 @@
+# audio.py -- the tones in a file written by SDL's disk audio driver.
+#
+# The driver writes the device's raw samples; the game opens a mono device of 32-bit floats.
+# Tones are told apart by silence and by a change of pitch, since a tone that waited for the
+# one before it follows it without a gap.
+import array
+import bisect
+from dataclasses import dataclass
+
+RATE = 48000
+SILENCE = 1e-3
+GAP = int(0.002 * RATE)
+
+
+@dataclass
+class Tone:
+    start: float    # seconds into the file
+    hertz: float
+    seconds: float
+
+
+class DiskAudio:
+    def __init__(self, path, rate=RATE):
+        self.rate = rate
+        self.samples = array.array("f")
+        with open(path, "rb") as f:
+            self.samples.frombytes(f.read())
+
+    def _upward_crossings(self):
+        """Sample indices where the wave rises through zero, with the segments' bounds."""
+        s, crossings, loud_until, last_loud = self.samples, [], [], -GAP - 1
+        for i in range(1, len(s)):
+            if abs(s[i]) > SILENCE:
+                if i - last_loud > GAP:
+                    loud_until.append(i)  # a new sounding segment begins here
+                last_loud = i
+            if s[i - 1] < 0 <= s[i]:
+                crossings.append(i)
+        return crossings, loud_until
+
+    def tones(self):
+        crossings, segment_starts = self._upward_crossings()
+        if not crossings:
+            return []
+        tones, group = [], [crossings[0]]
+        for previous, current in zip(crossings, crossings[1:]):
+            period = current - previous
+            if len(group) >= 2:
+                last_period = group[-1] - group[-2]
+                new_pitch = abs(period - last_period) > 0.15 * last_period
+            else:
+                new_pitch = False
+            k = bisect.bisect_right(segment_starts, previous)
+            silent_between = k < len(segment_starts) and segment_starts[k] <= current
+            if new_pitch or silent_between:
+                tones.append(self._tone(group))
+                group = [current]
+            else:
+                group.append(current)
+        tones.append(self._tone(group))
+        return [t for t in tones if t is not None]
+
+    def _tone(self, group):
+        if len(group) < 3:
+            return None
+        span = (group[-1] - group[0]) / self.rate
+        hertz = (len(group) - 1) / span
+        return Tone(group[0] / self.rate, hertz, span + 1 / hertz)

@@ -1,0 +1,261 @@
+#!/usr/bin/env python3
+# window_test.py -- plays the built game in a real X window with real X input events.
+#
+# A test player watches screenshots of the window, learns each sequence from the flash icon
+# on the pads and answers with clicks and keys. It plays a level-1 game to the win picture
+# and a game lost by a wrong pad, quits with Escape, and closes the window in a second run;
+# the tones of the first run go through SDL's disk audio driver and are measured afterwards.
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from audio import DiskAudio
+from reference import References, mismatches, region_changed
+from xwindow import Failure, GameWindow, VirtualDisplay, wait_for
+
+PADS = {1: (130, 140, 210, 210), 2: (280, 140, 350, 210), 3: (450, 140, 530, 210),
+        4: (130, 270, 210, 340), 5: (280, 270, 350, 340), 6: (450, 270, 530, 340)}
+PAD_CLICKS = {1: (150, 166), 2: (305, 166), 3: (477, 166),
+              4: (150, 291), 5: (305, 291), 6: (477, 291)}
+PAD_HERTZ = {p: 500 * p for p in PADS}
+ICON_ONE = (170, 132)
+PARK = (600, 440)  # where the mouse rests: on no pad, the pointer fully on the screen
+POINTER = 21       # the pointer's saved area is 21 x 21
+LIT = 0.12         # a pad whose sampled pixels differ this much from the bare field is lit
+PICTURE_WAIT = 10.0
+
+
+def text_rows(*rows):
+    """A skip test for the pixel rows of the given text rows (counted from 1)."""
+    spans = [(16 * (r - 1), 16 * r - 1) for r in rows]
+    return lambda x, y: any(a <= y <= b for a, b in spans)
+
+
+def box(x0, y0, size=POINTER):
+    return lambda x, y: x0 <= x < x0 + size and y0 <= y < y0 + size
+
+
+def either(*tests):
+    return lambda x, y: any(t(x, y) for t in tests)
+
+
+class Player:
+    def __init__(self, window, refs, log):
+        self.window, self.refs, self.log = window, refs, log
+
+    def await_picture(self, name, skip=lambda x, y: False, timeout=PICTURE_WAIT):
+        picture = self.refs.picture(name)
+        wait_for(f'"{name}" on the screen',
+                 lambda: mismatches(self.window.screenshot(), picture, skip) == 0, timeout)
+        self.log(f"showing {name}")
+
+    def await_play_field(self):
+        """The play field of a new game, before its first demonstration is watched."""
+        pads = [box(x1, y1, x2 - x1 + 1) for x1, y1, x2, _ in PADS.values()]
+        self.await_picture("playfld.pic",
+                           either(*pads, box(555, 5, 67), box(*PARK), text_rows(27)))
+
+    def lit_pad(self, shot):
+        field = self.refs.picture("playfld.pic")
+        lit = [p for p, rect in PADS.items() if region_changed(shot, field, rect, 3) > LIT]
+        if len(lit) > 1:
+            raise Failure(f"pads {lit} lit at once")
+        return lit[0] if lit else None
+
+    def watch_demonstration(self, length, timeout=30.0):
+        """The pads flashed by one demonstration of `length` steps, in order."""
+        flashes, lit = [], None
+        deadline = time.monotonic() + timeout
+        while len(flashes) < length or lit is not None:
+            if time.monotonic() > deadline:
+                raise Failure(f"saw only {flashes} of a {length}-step demonstration")
+            current = self.lit_pad(self.window.screenshot())
+            if current is not None and current != lit:
+                flashes.append(current)
+            lit = current
+        return flashes
+
+    def pointer_at_rest(self):
+        field = self.refs.picture("playfld.pic")
+        rect = (PARK[0], PARK[1], PARK[0] + 17, PARK[1] + 18)
+        return region_changed(self.window.screenshot(), field, rect, 1) > 0.1
+
+    def answer(self, pad, by_key):
+        """Waits for the pad choice, answers `pad`, and returns the time until it lit."""
+        wait_for("the pointer of the pad choice", self.pointer_at_rest, 10)
+        start = time.monotonic()
+        if by_key:
+            self.window.key(str(pad))
+        else:
+            self.window.click(*PAD_CLICKS[pad], hold=0.1)
+        wait_for(f"pad {pad} to light", lambda: self.lit_pad(self.window.screenshot()) == pad, 5)
+        latency = time.monotonic() - start
+        self.window.move_mouse(*PARK)
+        wait_for(f"pad {pad} to go dark", lambda: self.lit_pad(self.window.screenshot()) is None, 5)
+        return latency
+
+    def through_intro(self):
+        self.await_picture("titled.pic", text_rows(29, 30))
+        self.window.key("space")
+        self.await_picture("credits.pic")
+        self.window.click(320, 240, hold=0.4)  # a wait wants a deliberate press
+        self.await_picture("reg.pic", text_rows(30))
+        self.window.move_mouse(*PARK)
+        self.window.key("Return")
+        self.await_picture("choosed.pic", box(*PARK))
+
+
+def start_game(binary, workdir, display_name, audio_file):
+    env = dict(os.environ, DISPLAY=display_name, SDL_AUDIODRIVER="disk",
+               SDL_DISKAUDIOFILE=audio_file, SDL_VIDEODRIVER="x11")
+    return subprocess.Popen([binary], cwd=workdir, env=env)
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def peak_memory_kib(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return 0
+
+
+def expect_exit(process, what):
+    try:
+        status = process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"the game did not end after {what}")
+    if status != 0:
+        raise Failure(f"the game ended with status {status} after {what}, not 0")
+
+
+def play_run(args, display, workdir, log):
+    audio_file = os.path.join(workdir, "tones.raw")
+    started = time.monotonic()
+    game = start_game(args.binary, workdir, display.name, audio_file)
+    try:
+        window = GameWindow(display.name, game.pid)
+        player = Player(window, References(args.inspector, args.assets), log)
+        player.await_picture("titled.pic", text_rows(29, 30))
+        log(f"measure: start-up to the title picture {time.monotonic() - started:.2f} s")
+        before = cpu_seconds(game.pid)
+        time.sleep(3)
+        log(f"measure: CPU while waiting at the title {100 * (cpu_seconds(game.pid) - before) / 3:.1f} %")
+
+        # A level-1 game played to the win picture, turns 1-2 by mouse, 3-4 by keys.
+        window.key("space")
+        player.await_picture("credits.pic")
+        window.click(320, 240, hold=0.4)
+        player.await_picture("reg.pic", text_rows(30))
+        window.move_mouse(*PARK)
+        window.key("Return")
+        player.await_picture("choosed.pic", box(*PARK))
+        window.click(*ICON_ONE, hold=0.1)  # an ordinary click selects
+        player.await_picture("level.pic", either(box(*ICON_ONE), text_rows(9)))
+        window.move_mouse(*PARK)
+        window.key("1")
+        player.await_play_field()
+        previous, latencies = [], []
+        for turn in range(1, 5):
+            sequence = player.watch_demonstration(turn)
+            log(f"turn {turn}: demonstrated {sequence}")
+            if sequence[:-1] != previous:
+                raise Failure(f"turn {turn} showed {sequence} after {previous}")
+            for pad in sequence:
+                latencies.append(player.answer(pad, by_key=turn > 2))
+            previous = sequence
+        player.await_picture("win.pic", text_rows(29, 30))
+        key_latencies = latencies[3:]
+        log(f"measure: key press to flash on the pad {1000 * min(key_latencies):.0f}-"
+            f"{1000 * max(key_latencies):.0f} ms")
+
+        # A second game, lost by a wrong pad at the first step.
+        window.key("space")
+        player.through_intro()
+        window.key("2")
+        player.await_picture("level.pic", either(box(*PARK), text_rows(9)))
+        window.key("1")
+        player.await_play_field()
+        shown = player.watch_demonstration(1)[0]
+        wrong = shown % 6 + 1
+        player.answer(wrong, by_key=False)
+        player.await_picture("gameover.pic", text_rows(26, 29, 30))
+        log(f"measure: peak memory {peak_memory_kib(game.pid) / 1024:.1f} MiB")
+        window.key("Escape")
+        expect_exit(game, "Escape")
+        log("Escape ended the game with status 0")
+    finally:
+        if game.poll() is None:
+            game.kill()
+            game.wait()
+    check_tones(DiskAudio(audio_file), previous[0], wrong, log)
+
+
+def check_tones(audio, first_pad, wrong, log):
+    """The first tone is the first demonstrated pad's; the wrong pad sounds, then the beep."""
+    tones = audio.tones()
+    log(f"tones heard: {[round(t.hertz) for t in tones]}")
+    beeps = [i for i, t in enumerate(tones) if t.hertz < 100]
+    if not tones or not beeps or beeps[0] == 0:
+        raise Failure("the disk audio holds no pad tone followed by a 50 Hz beep")
+    flash, beep = tones[0], tones[beeps[0]]
+    expectations = [("the first flash", flash, PAD_HERTZ[first_pad], 99 / 582.6),
+                    ("the wrong pad", tones[beeps[0] - 1], PAD_HERTZ[wrong], 99 / 582.6),
+                    ("the error beep", beep, 50, 330 / 582.6)]
+    for what, tone, hertz, seconds in expectations:
+        log(f"{what}: {tone.hertz:.1f} Hz for {tone.seconds:.3f} s (expected {hertz} Hz, {seconds:.3f} s)")
+        if abs(tone.hertz - hertz) > 0.02 * hertz or abs(tone.seconds - seconds) > 0.05 * seconds:
+            raise Failure(f"{what} sounded {tone.hertz:.1f} Hz for {tone.seconds:.3f} s")
+
+
+def close_run(args, display, workdir, log):
+    game = start_game(args.binary, workdir, display.name, os.path.join(workdir, "close.raw"))
+    try:
+        window = GameWindow(display.name, game.pid)
+        Player(window, References(args.inspector, args.assets), log).await_picture(
+            "titled.pic", text_rows(29, 30))
+        window.close()
+        expect_exit(game, "closing the window")
+        log("closing the window ended the game with status 0")
+    finally:
+        if game.poll() is None:
+            game.kill()
+            game.wait()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--binary", required=True)
+    parser.add_argument("--inspector", required=True)
+    parser.add_argument("--assets", required=True)
+    args = parser.parse_args()
+    log = lambda text: print(text, flush=True)
+    workdir = tempfile.mkdtemp(prefix="pathsong-window-")
+    for name in os.listdir(args.assets):
+        if name.endswith(".pic"):
+            shutil.copy(os.path.join(args.assets, name), workdir)
+    failed = 0
+    with VirtualDisplay() as display:
+        for name, scenario in (("play", play_run), ("close", close_run)):
+            try:
+                scenario(args, display, workdir, log)
+                log(f"{name}: passed")
+            except Failure as failure:
+                failed += 1
+                log(f"{name}: FAILED: {failure}")
+    shutil.rmtree(workdir, ignore_errors=True)
+    print(f"{2 - failed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,143 @@
+# xwindow.py -- a real X display for the window tests: Xvfb, screenshots, input, close.
+#
+# Everything goes through the X server as a player's desktop would: XTest for keys and the
+# mouse, GetImage for what the window shows, WM_DELETE_WINDOW for the close button.
+import os
+import subprocess
+import time
+
+from Xlib import X, XK, display, protocol
+from Xlib.ext import xtest
+
+SCREEN_WIDTH = 640
+SCREEN_HEIGHT = 480
+
+
+class Failure(Exception):
+    """A window test found something other than what it waited for."""
+
+
+def wait_for(what, predicate, timeout, interval=0.01):
+    """Polls predicate until it returns a true value; fails with `what` after `timeout`."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {timeout:.1f} s waiting for {what}")
+        time.sleep(interval)
+
+
+class VirtualDisplay:
+    """An Xvfb server on a free display number, ended with the context."""
+
+    def __init__(self, width=800, height=600):
+        self.size = (width, height)
+        self.process = None
+        self.name = None
+
+    def __enter__(self):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+             f"{self.size[0]}x{self.size[1]}x24", "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise Failure("Xvfb did not start")
+        self.name = f":{number}"
+        return self
+
+    def __exit__(self, *exc):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+
+class Shot:
+    """One screenshot of the window, addressed in pixels of the game's 640x480 screen."""
+
+    def __init__(self, data, stride, scale, offset):
+        self.data, self.stride, self.scale, self.offset = data, stride, scale, offset
+
+    def rgb(self, x, y):
+        s = self.scale
+        i = (self.offset[1] + y * s + s // 2) * self.stride + (self.offset[0] + x * s + s // 2) * 4
+        d = self.data
+        return d[i + 2], d[i + 1], d[i]  # BGRX in a 24-bit visual
+
+
+class GameWindow:
+    """The game's window on a display: find it by process id, look at it, drive it."""
+
+    def __init__(self, display_name, pid):
+        self.dpy = display.Display(display_name)
+        self.root = self.dpy.screen().root
+        self.pid = pid
+        self.window = wait_for("the game's window", self._find, timeout=15)
+        self.net_wm_pid = self.dpy.intern_atom("_NET_WM_PID")
+
+    def _find(self):
+        pid_atom = self.dpy.intern_atom("_NET_WM_PID")
+        for child in self.root.query_tree().children:
+            prop = child.get_full_property(pid_atom, X.AnyPropertyType)
+            attrs = child.get_attributes()
+            if prop and prop.value[0] == self.pid and attrs.map_state == X.IsViewable:
+                return child
+        return None
+
+    def geometry(self):
+        """Window origin on the root, scale and letterbox offset of the 640x480 screen."""
+        g = self.window.get_geometry()
+        origin = self.window.translate_coords(self.root, 0, 0)
+        scale = max(1, min(g.width // SCREEN_WIDTH, g.height // SCREEN_HEIGHT))
+        offset_x = (g.width - SCREEN_WIDTH * scale) // 2
+        offset_y = (g.height - SCREEN_HEIGHT * scale) // 2
+        return (-origin.x, -origin.y), scale, (offset_x, offset_y), (g.width, g.height)
+
+    def screenshot(self):
+        """What the window shows now, read through Shot.rgb in 640x480 screen pixels."""
+        _, scale, offset, (w, h) = self.geometry()
+        image = self.window.get_image(0, 0, w, h, X.ZPixmap, 0xFFFFFFFF)
+        return Shot(image.data, len(image.data) // h, scale, offset)
+
+    def _to_root(self, x, y):
+        (wx, wy), scale, (ox, oy), _ = self.geometry()
+        return wx + ox + x * scale + scale // 2, wy + oy + y * scale + scale // 2
+
+    def move_mouse(self, x, y):
+        rx, ry = self._to_root(x, y)
+        xtest.fake_input(self.dpy, X.MotionNotify, x=rx, y=ry)
+        self.dpy.sync()
+
+    def click(self, x, y, hold=0.1):
+        """Moves to (x, y) and presses the left button for `hold` seconds."""
+        self.move_mouse(x, y)
+        time.sleep(0.02)
+        xtest.fake_input(self.dpy, X.ButtonPress, 1)
+        self.dpy.sync()
+        time.sleep(hold)
+        xtest.fake_input(self.dpy, X.ButtonRelease, 1)
+        self.dpy.sync()
+
+    def key(self, name):
+        """Presses and releases one key, named as X names it ("space", "1", "Escape")."""
+        code = self.dpy.keysym_to_keycode(XK.string_to_keysym(name))
+        if code == 0:
+            raise Failure(f"no key code for {name}")
+        xtest.fake_input(self.dpy, X.KeyPress, code)
+        self.dpy.sync()
+        time.sleep(0.03)
+        xtest.fake_input(self.dpy, X.KeyRelease, code)
+        self.dpy.sync()
+
+    def close(self):
+        """Asks the window to close, as a window manager's close button does."""
+        protocols = self.dpy.intern_atom("WM_PROTOCOLS")
+        delete = self.dpy.intern_atom("WM_DELETE_WINDOW")
+        event = protocol.event.ClientMessage(
+            window=self.window, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        self.window.send_event(event, event_mask=0)
+        self.dpy.sync()
