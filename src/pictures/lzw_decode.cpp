@@ -1,5 +1,6 @@
 // lzw_decode.cpp -- the image data: codes read least significant bit first, strings into rows.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "pictures/decoder.h"
@@ -43,19 +44,6 @@ PictureStatus fillBits(PictureWorkArea& area) {
   return PictureStatus::ok;
 }
 
-PictureStatus readCode(PictureWorkArea& area, unsigned& code) {
-  if (area.bitCount < area.codeWidth) {
-    const PictureStatus status = fillBits(area);
-    if (status != PictureStatus::ok) {
-      return status;
-    }
-  }
-  code = static_cast<unsigned>(area.bitBuffer) & area.codeMask;
-  area.bitBuffer >>= area.codeWidth;
-  area.bitCount = static_cast<std::uint8_t>(area.bitCount - area.codeWidth);
-  return PictureStatus::ok;
-}
-
 void resetCodes(PictureWorkArea& area) {
   area.nextCode = area.firstFreeCode;
   area.codeWidth = area.initialWidth;
@@ -83,6 +71,51 @@ PictureStatus setUpCodes(PictureWorkArea& area) {
   return startSubBlock(area);
 }
 
+// A table entry keeps its string's length, when below 256, in the suffix entry's high byte;
+// 0 there means a longer string, which is built on the stack because its length is not known
+// before the chain has been followed.
+constexpr int kLengthShift = 8;
+constexpr unsigned kLongString = 256;
+constexpr unsigned kWideLoadBytes = 8;
+
+// Writes the string of `code`, `length` pixels, backwards so that it ends just before `end`.
+// Returns the code the chain ends on.
+unsigned writeBackwards(const PictureWorkArea& area, unsigned code, std::uint8_t* end,
+                        unsigned length) {
+  const std::uint16_t* suffix = area.suffix.data();
+  const std::uint16_t* prefix = area.prefix.data();
+  std::uint8_t* const out = end - length;
+  for (std::uint8_t* at = end - 1; at > out; --at) {
+    *at = static_cast<std::uint8_t>(suffix[code]);
+    code = prefix[code];
+  }
+  *out = static_cast<std::uint8_t>(code);
+  return code;
+}
+
+// Writes the string of `code` backwards ending just before `end`, following the chain down to
+// a code below firstFreeCode; returns its first byte, or nullptr when the chain would leave
+// the stack (never for a table the decoder builds).
+std::uint8_t* writeChain(const PictureWorkArea& area, unsigned code, std::uint8_t* end) {
+  const std::uint16_t* suffix = area.suffix.data();
+  const std::uint16_t* prefix = area.prefix.data();
+  const unsigned firstFree = area.firstFreeCode;
+  const std::uint8_t* const bottom = area.stringStack.data();
+  std::uint8_t* out = end;
+  while (code >= firstFree) {
+    if (out == bottom) {
+      return nullptr;
+    }
+    *--out = static_cast<std::uint8_t>(suffix[code]);
+    code = prefix[code];
+  }
+  if (out == bottom) {
+    return nullptr;
+  }
+  *--out = static_cast<std::uint8_t>(code);
+  return out;
+}
+
 // Places a string's pixels in the row buffer, finishing rows as they fill.
 RowEnd placePixels(DecodeContext& context, const std::uint8_t* pixels, unsigned length) {
   PictureWorkArea& area = context.area;
@@ -100,45 +133,82 @@ RowEnd placePixels(DecodeContext& context, const std::uint8_t* pixels, unsigned 
   return RowEnd::more;
 }
 
-// Builds the string of `code` backwards at the top of the string stack and returns where it
-// begins; a chain that runs past the stack gives nullptr.
-const std::uint8_t* buildString(PictureWorkArea& area, unsigned code, unsigned& length) {
-  std::uint8_t* const top = area.stringStack.data() + kStringStackSize;
-  std::uint8_t* out = top;
-  if (code == area.nextCode) {
-    *--out = static_cast<std::uint8_t>(area.firstPixel);
-    code = area.previousCode;
-  }
-  while (code >= area.firstFreeCode) {
-    if (out == area.stringStack.data()) {
-      return nullptr;
-    }
-    *--out = static_cast<std::uint8_t>(area.suffix[code] & kPixelBits);
-    code = area.prefix[code];
-  }
-  if (out == area.stringStack.data()) {
-    return nullptr;
-  }
-  *--out = static_cast<std::uint8_t>(code & kPixelBits);
-  length = static_cast<unsigned>(top - out);
-  return out;
-}
+// The decoder's running values, held in registers while codes are decoded and written back to
+// the work area whenever a slower step (a new sub-block, a finished row, the end) needs them.
+struct Running {
+  std::uint64_t bits;
+  unsigned bitCount;
+  unsigned readPosition;
+  unsigned subBlockLeft;
+  unsigned width;
+  unsigned mask;
+  unsigned limit;
+  unsigned nextCode;
+  unsigned previousCode;
+  unsigned firstPixel;
+  unsigned rowPosition;
 
-void addEntry(PictureWorkArea& area, unsigned stringFirstPixel) {
-  if (area.nextCode >= kMaxCodes) {
-    return;  // a full table stays as it is until the next clear code
+  void load(const PictureWorkArea& area) {
+    bits = area.bitBuffer;
+    bitCount = area.bitCount;
+    readPosition = area.readPosition;
+    subBlockLeft = area.subBlockLeft;
+    width = area.codeWidth;
+    mask = area.codeMask;
+    limit = area.codeLimit;
+    nextCode = area.nextCode;
+    previousCode = area.previousCode;
+    firstPixel = area.firstPixel;
+    rowPosition = area.rowPosition;
   }
-  area.prefix[area.nextCode] = area.previousCode;
-  // The entry's last pixel is the new string's first; its first is the previous string's.
-  area.suffix[area.nextCode] =
-      static_cast<std::uint16_t>(stringFirstPixel | (area.firstPixel << 8));
-  ++area.nextCode;
-  if (area.nextCode == area.codeLimit && area.codeWidth < kMaxCodeWidth) {
-    ++area.codeWidth;
-    area.codeLimit = static_cast<std::uint16_t>(area.codeLimit << 1);
-    area.codeMask = static_cast<std::uint16_t>((area.codeMask << 1) | 1);
+  void store(PictureWorkArea& area) const {
+    area.bitBuffer = bits;
+    area.bitCount = static_cast<std::uint8_t>(bitCount);
+    area.readPosition = static_cast<std::uint16_t>(readPosition);
+    area.subBlockLeft = static_cast<std::uint16_t>(subBlockLeft);
+    area.codeWidth = static_cast<std::uint8_t>(width);
+    area.codeMask = static_cast<std::uint16_t>(mask);
+    area.codeLimit = static_cast<std::uint16_t>(limit);
+    area.nextCode = static_cast<std::uint16_t>(nextCode);
+    area.previousCode = static_cast<std::uint16_t>(previousCode);
+    area.firstPixel = static_cast<std::uint16_t>(firstPixel);
+    area.rowPosition = static_cast<std::uint16_t>(rowPosition);
   }
-}
+  // Takes as many whole bytes of the sub-block as the bit buffer holds, eight read at once.
+  void refillWide(const std::uint8_t* buffer) {
+    std::uint64_t word = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&word, buffer + readPosition, kWideLoadBytes);
+    } else {
+      for (unsigned i = 0; i < kWideLoadBytes; ++i) {
+        word |= static_cast<std::uint64_t>(buffer[readPosition + i]) << (8 * i);
+      }
+    }
+    const unsigned taken = (63 - bitCount) >> 3;
+    bits |= word << bitCount;
+    bitCount += 8 * taken;
+    readPosition += taken;
+    subBlockLeft -= taken;
+  }
+  void resetCodes(const PictureWorkArea& area) {
+    nextCode = area.firstFreeCode;
+    width = area.initialWidth;
+    limit = area.initialLimit;
+    mask = area.initialMask;
+  }
+  // Enters the previous string followed by `pixel` at nextCode; `length` is the entry's.
+  void addEntry(PictureWorkArea& area, unsigned pixel, unsigned length) {
+    area.prefix[nextCode] = static_cast<std::uint16_t>(previousCode);
+    const unsigned kept = length < kLongString ? length : 0;
+    area.suffix[nextCode] = static_cast<std::uint16_t>(pixel | (kept << kLengthShift));
+    ++nextCode;
+    if (nextCode == limit && width < kMaxCodeWidth) {
+      ++width;
+      limit <<= 1;
+      mask = (mask << 1) | 1;
+    }
+  }
+};
 
 }  // namespace
 
@@ -149,50 +219,107 @@ PictureStatus decodeImage(DecodeContext& context) {
     return status;
   }
   const unsigned clearCode = area.firstFreeCode - 2u;
-  const unsigned endCode = clearCode + 1;
+  const unsigned firstFree = area.firstFreeCode;
+  const unsigned rowEnd = area.imageRight;
+  std::uint8_t* const row = area.rowBuffer.data();
+  std::uint8_t* const stackTop = area.stringStack.data() + kStringStackSize;
+  const std::uint8_t* const buffer = area.fileBuffer.data();
+
+  Running run{};
+  run.load(area);
+  const auto leave = [&](PictureStatus result) {
+    run.store(area);
+    return result;
+  };
+  unsigned previousLength = 0;
   bool afterClear = true;  // the data's first code is taken like the code after a clear
   for (;;) {
-    unsigned code = 0;
-    status = readCode(area, code);
-    if (status != PictureStatus::ok) {
-      return status;
+    if (run.bitCount < run.width) {
+      if (run.subBlockLeft >= kWideLoadBytes) {
+        run.refillWide(buffer);
+      } else {
+        run.store(area);
+        status = fillBits(area);
+        if (status != PictureStatus::ok) {
+          return status;
+        }
+        run.load(area);
+      }
     }
-    if (code == clearCode) {
-      resetCodes(area);
+    const unsigned code = static_cast<unsigned>(run.bits) & run.mask;
+    run.bits >>= run.width;
+    run.bitCount -= run.width;
+
+    unsigned length = 1;
+    unsigned first = 0;
+    if (code < clearCode) {
+      first = code & kPixelBits;
+      row[run.rowPosition++] = static_cast<std::uint8_t>(first);
+    } else if (code >= firstFree) {
+      // Only a pixel may follow a clear code, and no code may pass the next free one.
+      if (afterClear || code > run.nextCode) {
+        return leave(PictureStatus::badCode);
+      }
+      const bool isNext = code == run.nextCode;
+      length = isNext ? previousLength + 1 : area.suffix[code] >> kLengthShift;
+      if (length != 0 && run.rowPosition + length <= rowEnd) {
+        // Known length and room in the row: straight into place, backwards.
+        std::uint8_t* const end = row + run.rowPosition + length;
+        unsigned last = 0;
+        if (isNext) {
+          end[-1] = static_cast<std::uint8_t>(run.firstPixel);
+          last = writeBackwards(area, run.previousCode, end - 1, previousLength);
+        } else {
+          last = writeBackwards(area, code, end, length);
+        }
+        if (last >= firstFree) {
+          return leave(PictureStatus::badCode);
+        }
+        first = last & kPixelBits;
+        run.rowPosition += length;
+      } else {
+        // A long string, or one that runs into the next row: built on the stack first.
+        std::uint8_t* end = stackTop;
+        unsigned chainCode = code;
+        if (isNext) {
+          *--end = static_cast<std::uint8_t>(run.firstPixel);
+          chainCode = run.previousCode;
+        }
+        const std::uint8_t* const string = writeChain(area, chainCode, end);
+        if (string == nullptr) {
+          return leave(PictureStatus::badCode);
+        }
+        length = static_cast<unsigned>(stackTop - string);
+        first = string[0];
+        run.store(area);
+        if (placePixels(context, string, length) == RowEnd::imageDone) {
+          return PictureStatus::ok;
+        }
+        run.rowPosition = area.rowPosition;
+      }
+    } else if (code == clearCode) {
+      run.resetCodes(area);
       afterClear = true;
       continue;
+    } else {
+      return leave(PictureStatus::ok);  // the end code
     }
-    if (code == endCode) {
-      return PictureStatus::ok;
-    }
-    if (afterClear) {
-      // One pixel and no entry; only a pixel code may come here.
-      if (code > clearCode) {
-        return PictureStatus::badCode;
-      }
-      const auto pixel = static_cast<std::uint8_t>(code & kPixelBits);
-      if (placePixels(context, &pixel, 1) == RowEnd::imageDone) {
+
+    if (run.rowPosition == rowEnd) {
+      run.store(area);
+      if (finishRow(context) == RowEnd::imageDone) {
         return PictureStatus::ok;
       }
-      area.previousCode = static_cast<std::uint16_t>(code);
-      area.firstPixel = pixel;
-      afterClear = false;
-      continue;
+      run.rowPosition = area.rowPosition;
     }
-    if (code > area.nextCode) {
-      return PictureStatus::badCode;
+    // The entry is the previous string followed by this string's first pixel.
+    if (!afterClear && run.nextCode < kMaxCodes) {
+      run.addEntry(area, first, previousLength + 1);
     }
-    unsigned length = 0;
-    const std::uint8_t* string = buildString(area, code, length);
-    if (string == nullptr) {
-      return PictureStatus::badCode;
-    }
-    if (placePixels(context, string, length) == RowEnd::imageDone) {
-      return PictureStatus::ok;
-    }
-    addEntry(area, string[0]);
-    area.previousCode = static_cast<std::uint16_t>(code);
-    area.firstPixel = string[0];
+    run.previousCode = code;
+    run.firstPixel = first;
+    previousLength = length;
+    afterClear = false;
   }
 }
 
