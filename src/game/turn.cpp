@@ -38,7 +38,7 @@ Asked askForPad(Run& run) {
     padChoice(run);
     checkPoint(run);
     if (isEscape(game.choice)) {
-      run.platform.endProgram(ExitStatus::success);
+      run.platform.quit();
     }
     checkPoint(run);
     game.choice = lowerCase(game.choice);

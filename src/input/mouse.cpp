@@ -20,6 +20,7 @@ constexpr const char* kErrorPrompt = "Press Enter ";
 // The error screen for a missing mouse: four lines from row 8, the prompt on row 12, a line
 // read and thrown away, then the end of the program as a failed start-up check.
 [[noreturn]] void mouseErrorScreen(Run& run) {
+  run.platform.startUpCheckFailed();
   Screen& screen = run.platform.screen();
   screen.setGraphicsMode();
   screen.clearScreen();

@@ -67,7 +67,7 @@ bool selectionPass(Run& run, const SelectionTable& table, std::string& key) {
   }
   const std::optional<KeyAction> action = keyTest(table, key);
   if (action == KeyAction::endsProgram) {
-    run.platform.endProgram(ExitStatus::success);
+    run.platform.quit();
   }
   if (action == KeyAction::returns) {
     return true;

@@ -34,7 +34,7 @@ void waitKeyOrClick(Run& run) {
   }
   // Escape ends the program even in the pass at which the button count ended the wait.
   if (run.game.choice == std::string(1, kEscape)) {
-    run.platform.endProgram(ExitStatus::success);
+    run.platform.quit();
   }
 }
 

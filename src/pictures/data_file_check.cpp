@@ -81,6 +81,7 @@ std::uint32_t measuredLength(Run& run, std::string_view fileName) {
 }
 
 [[noreturn]] void refuseToStart(Run& run) {
+  run.platform.startUpCheckFailed();
   for (std::string_view line : kDataFileErrorText) {
     run.platform.screen().printString(line, LineEnd::yes);
   }

@@ -35,7 +35,7 @@ std::string Platform::pollKey() {
   paceToNextPoll();
   host_.pumpEvents();
   if (host_.quitRequested()) {
-    endProgram(ExitStatus::success);
+    quit();
   }
   gatherKeys();
   presentIfChanged(Presentation::whenDue);

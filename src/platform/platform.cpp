@@ -17,7 +17,7 @@ Platform::Platform(Host& host) : host_(host), screen_(*this), lastPresent_(kNeve
 void Platform::checkPoint() {
   host_.pumpEvents();
   if (host_.quitRequested()) {
-    endProgram(ExitStatus::success);
+    quit();
   }
   gatherKeys();
   clockEvent_.run(host_.monotonicNow());

@@ -128,6 +128,11 @@ class Platform final : public FatalReporter {
 
   // Ends the program: silence, restore the screen, leave with `status`.
   [[noreturn]] void endProgram(ExitStatus status = ExitStatus::success);
+  // Ends the program because the player asked to (Escape, closing the window, a signal),
+  // with success, unless a failed start-up check is showing its screen.
+  [[noreturn]] void quit() { endProgram(quitStatus_); }
+  // Marks the run as failed at start-up: from now on a quit ends it with a failure too.
+  void startUpCheckFailed() { quitStatus_ = ExitStatus::failure; }
   // The fatal error report ("Illegal function call" and the place), a key wait, exit 1.
   [[noreturn]] void fatalError(std::string_view message, std::string_view place) override;
 
@@ -159,6 +164,7 @@ class Platform final : public FatalReporter {
   Nanos lastPresent_ = 0;
   Nanos toneEnds_ = 0;
   long calibrationCount_ = 0;
+  ExitStatus quitStatus_ = ExitStatus::success;
   bool graphicsBegun_ = false;
   bool fatalReported_ = false;
 };

@@ -121,5 +121,11 @@ TEST_F(MouseTest, CheckWithoutAMouseShowsTheErrorAndEndsAfterEnter) {
   }
 }
 
+TEST_F(MouseTest, ClosingTheWindowAtTheMouseErrorStillEndsWithAFailure) {
+  host().setPointerPresent(false);
+  host().requestQuit();
+  EXPECT_EQ(exitStatusOf([&] { mouseCheck(run()); }), ExitStatus::failure);
+}
+
 }  // namespace
 }  // namespace pathsong::testing

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -154,13 +155,38 @@ TEST_F(DataFileCheckTest, NeverCreatesThroughASymbolicLink) {
 }
 
 TEST_F(DataFileCheckTest, AFolderThatCannotTakeTheMissingFileGivesTheFatalReport) {
+  // The superuser may write into a read-only folder, but not into the kernel's own.
   if (::geteuid() == 0) {
-    GTEST_SKIP() << "the superuser may create files in a read-only folder";
+    fs::current_path("/sys");
+  } else {
+    fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
   }
-  fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
   EXPECT_EQ(check(), ExitStatus::failure);
-  EXPECT_TRUE(someRowReads("Permission denied in DataFileCheck"));
+  bool reported = false;
+  for (int n = 1; n <= kTextRows; ++n) {
+    reported = reported || row(n).ends_with(" in DataFileCheck");
+  }
+  EXPECT_TRUE(reported);
   EXPECT_FALSE(fs::exists("titled.pic"));
+}
+
+TEST_F(DataFileCheckTest, QuittingAtTheErrorTextStillEndsWithAFailure) {
+  // Escape or closing the window ends the wait, but the check has failed all the same.
+  const std::function<void(ScriptedHost&)> quits[] = {
+      [](ScriptedHost& host) { host.pressKey(std::string(1, kEscape)); },
+      [](ScriptedHost& host) { host.requestQuit(); },
+  };
+  for (const auto& quit : quits) {
+    TearDown();
+    SetUp();
+    run_->host.setPlayer([&](ScriptedHost& host) {
+      if (row(9) == "Press any Key To Exit !") {
+        quit(host);
+      }
+    });
+    EXPECT_EQ(check(), ExitStatus::failure);
+    EXPECT_EQ(row(3), " *** ERROR ***");
+  }
 }
 
 }  // namespace
