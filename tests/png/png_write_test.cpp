@@ -67,16 +67,45 @@ TEST(PngWrite, ImagesOfEverySizeReadBackExactly) {
   }
 }
 
+Palette testPalette() {
+  Palette palette{};
+  for (int i = 0; i < kScreenColours; ++i) {
+    palette[i] = {static_cast<std::uint8_t>(i * 4), static_cast<std::uint8_t>(63 - i),
+                  static_cast<std::uint8_t>(i % 2 == 0 ? 63 : 0)};
+  }
+  return palette;
+}
+
+// Odd widths leave half a byte at the end of each row, which must not shift the next row.
+TEST(PngWrite, IndexedImagesReadBackInTheirPalettesColours) {
+  struct Size {
+    int width;
+    int height;
+  };
+  const Palette palette = testPalette();
+  for (const Size size : {Size{1, 1}, Size{3, 2}, Size{5, 3}, Size{640, 205}}) {
+    SCOPED_TRACE(::testing::Message() << size.width << "x" << size.height);
+    Bytes indices = pattern(size.width, size.height);
+    indices.resize(indices.size() / 3);
+    const Decoded decoded = decode(encodeIndexed(size.width, size.height, indices, palette));
+    EXPECT_EQ(decoded.width, size.width);
+    EXPECT_EQ(decoded.height, size.height);
+    EXPECT_EQ(decoded.rgb, paletteRgb(indices, palette));
+  }
+}
+
 TEST(PngWrite, RefusesSizesThatDoNotMatchTheBytes) {
   struct Case {
     int width;
     int height;
-    std::size_t bytes;
+    std::size_t rgbBytes;
+    std::size_t indices;
   };
-  for (const Case c :
-       {Case{0, 1, 0}, Case{1, 0, 0}, Case{-1, -1, 3}, Case{2, 2, 11}, Case{2, 2, 13}}) {
-    SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " " << c.bytes);
-    EXPECT_TRUE(encodeRgb(c.width, c.height, Bytes(c.bytes, 0x55)).empty());
+  for (const Case c : {Case{0, 1, 0, 0}, Case{1, 0, 0, 0}, Case{-1, -1, 3, 1}, Case{2, 2, 11, 3},
+                       Case{2, 2, 13, 5}}) {
+    SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
+    EXPECT_TRUE(encodeRgb(c.width, c.height, Bytes(c.rgbBytes, 0x55)).empty());
+    EXPECT_TRUE(encodeIndexed(c.width, c.height, Bytes(c.indices, 5), testPalette()).empty());
   }
 }
 
@@ -102,11 +131,7 @@ TEST(PngWrite, RegistersWidenFromSixBitsToEight) {
 }
 
 TEST(PngWrite, ScreenShowsEachPixelInItsRegistersColour) {
-  Palette palette{};
-  for (int i = 0; i < kScreenColours; ++i) {
-    palette[i] = {static_cast<std::uint8_t>(i * 4), static_cast<std::uint8_t>(63 - i),
-                  static_cast<std::uint8_t>(i % 2 == 0 ? 63 : 0)};
-  }
+  const Palette palette = testPalette();
   Pixels pixels{};
   for (std::size_t i = 0; i < pixels.size(); ++i) {
     pixels[i] = static_cast<std::uint8_t>((i / 3 + i / kScreenWidth) % kScreenColours);

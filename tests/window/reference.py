@@ -18,34 +18,38 @@ def _paeth(a, b, c):
 
 
 def read_png(path):
-    """Decodes an 8-bit RGB or RGBA, non-interlaced PNG into rows of (r, g, b) tuples."""
+    """Decodes a non-interlaced PNG (8-bit RGB or RGBA, or indexed) into rows of (r, g, b)."""
     with open(path, "rb") as f:
         data = f.read()
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         raise ValueError(f"{path} is not a PNG")
-    pos, idat, header = 8, b"", None
+    pos, idat, header, palette = 8, b"", None, []
     while pos < len(data):
         length, kind = struct.unpack(">I4s", data[pos:pos + 8])
         body = data[pos + 8:pos + 8 + length]
         if kind == b"IHDR":
             header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"PLTE":
+            palette = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
         elif kind == b"IDAT":
             idat += body
         pos += 12 + length
     width, height, depth, colour, _, _, interlace = header
-    if depth != 8 or colour not in (2, 6) or interlace:
+    channels = {2: 3, 6: 4, 3: 1}.get(colour)
+    if channels is None or interlace or (colour != 3 and depth != 8) or depth not in (1, 2, 4, 8):
         raise ValueError(f"{path}: unsupported PNG form")
-    channels = 3 if colour == 2 else 4
+    bits = channels * depth
+    stride = (width * bits + 7) // 8
+    step = max(1, bits // 8)  # the byte distance to the "left" neighbour of a filter
     raw = zlib.decompress(idat)
-    stride = width * channels
     rows, previous = [], bytearray(stride)
     for y in range(height):
         start = y * (stride + 1)
         kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
         for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
+            left = line[i - step] if i >= step else 0
             up = previous[i]
-            corner = previous[i - channels] if i >= channels else 0
+            corner = previous[i - step] if i >= step else 0
             if kind == 1:
                 line[i] = (line[i] + left) & 255
             elif kind == 2:
@@ -54,7 +58,13 @@ def read_png(path):
                 line[i] = (line[i] + (left + up) // 2) & 255
             elif kind == 4:
                 line[i] = (line[i] + _paeth(left, up, corner)) & 255
-        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
+        if colour == 3:
+            per_byte, mask = 8 // depth, (1 << depth) - 1
+            indices = [(line[x // per_byte] >> (8 - depth * (x % per_byte + 1))) & mask
+                       for x in range(width)]
+            rows.append([palette[i] for i in indices])
+        else:
+            rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
         previous = line
     return rows
 

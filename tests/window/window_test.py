@@ -189,6 +189,7 @@ def play_run(args, display, workdir, log):
         wrong = shown % 6 + 1
         player.answer(wrong, by_key=False)
         player.await_picture("gameover.pic", text_rows(26, 29, 30))
+        time.sleep(1)  # let the error beep sound to its end before quitting
         log(f"measure: peak memory {peak_memory_kib(game.pid) / 1024:.1f} MiB")
         window.key("Escape")
         expect_exit(game, "Escape")

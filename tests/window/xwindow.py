@@ -6,7 +6,7 @@ import os
 import subprocess
 import time
 
-from Xlib import X, XK, display, protocol
+from Xlib import X, XK, display, error, protocol
 from Xlib.ext import xtest
 
 SCREEN_WIDTH = 640
@@ -82,9 +82,12 @@ class GameWindow:
     def _find(self):
         pid_atom = self.dpy.intern_atom("_NET_WM_PID")
         for child in self.root.query_tree().children:
-            prop = child.get_full_property(pid_atom, X.AnyPropertyType)
-            attrs = child.get_attributes()
-            if prop and prop.value[0] == self.pid and attrs.map_state == X.IsViewable:
+            try:
+                prop = child.get_full_property(pid_atom, X.AnyPropertyType)
+                viewable = child.get_attributes().map_state == X.IsViewable
+            except error.BadWindow:
+                continue  # a window that went away while we looked
+            if prop and prop.value[0] == self.pid and viewable:
                 return child
         return None
 

@@ -10,8 +10,10 @@ namespace pathsong::png {
 namespace {
 
 constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-constexpr std::uint8_t kBitDepth = 8;
+constexpr std::uint8_t kBitDepthRgb = 8;
 constexpr std::uint8_t kColourTypeRgb = 2;
+constexpr std::uint8_t kBitDepthIndexed = 4;
+constexpr std::uint8_t kColourTypeIndexed = 3;
 constexpr std::uint8_t kFilterNone = 0;
 constexpr std::size_t kMaxStoredBlock = 65535;
 constexpr std::uint32_t kAdlerModulus = 65521;
@@ -65,6 +67,34 @@ std::vector<std::uint8_t> storedZlib(std::span<const std::uint8_t> raw) {
   return out;
 }
 
+struct Format {
+  std::uint8_t bitDepth;
+  std::uint8_t colourType;
+};
+
+bool sizesMatch(int width, int height, std::size_t given, std::size_t perPixel) {
+  return width > 0 && height > 0 &&
+         given == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * perPixel;
+}
+
+// The file: signature, header, the colour table when there is one, the filtered rows.
+std::vector<std::uint8_t> assemble(int width, int height, Format format,
+                                   std::span<const std::uint8_t> colours,
+                                   std::span<const std::uint8_t> raw) {
+  std::vector<std::uint8_t> out(kSignature.begin(), kSignature.end());
+  std::vector<std::uint8_t> header;
+  putBigEndian(header, static_cast<std::uint32_t>(width));
+  putBigEndian(header, static_cast<std::uint32_t>(height));
+  header.insert(header.end(), {format.bitDepth, format.colourType, 0, 0, 0});  // no interlace
+  putChunk(out, "IHDR", header);
+  if (!colours.empty()) {
+    putChunk(out, "PLTE", colours);
+  }
+  putChunk(out, "IDAT", storedZlib(raw));
+  putChunk(out, "IEND", {});
+  return out;
+}
+
 }  // namespace
 
 std::uint32_t crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc) {
@@ -99,17 +129,9 @@ std::vector<std::uint8_t> paletteRgb(std::span<const std::uint8_t> indices,
 }
 
 std::vector<std::uint8_t> encodeRgb(int width, int height, std::span<const std::uint8_t> rgb) {
-  if (width <= 0 || height <= 0 ||
-      rgb.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3) {
+  if (!sizesMatch(width, height, rgb.size(), 3)) {
     return {};
   }
-  std::vector<std::uint8_t> out(kSignature.begin(), kSignature.end());
-  std::vector<std::uint8_t> header;
-  putBigEndian(header, static_cast<std::uint32_t>(width));
-  putBigEndian(header, static_cast<std::uint32_t>(height));
-  header.insert(header.end(), {kBitDepth, kColourTypeRgb, 0, 0, 0});
-  putChunk(out, "IHDR", header);
-
   const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
   std::vector<std::uint8_t> raw;
   raw.reserve((rowBytes + 1) * static_cast<std::size_t>(height));
@@ -118,13 +140,38 @@ std::vector<std::uint8_t> encodeRgb(int width, int height, std::span<const std::
     const auto row = rgb.subspan(static_cast<std::size_t>(y) * rowBytes, rowBytes);
     raw.insert(raw.end(), row.begin(), row.end());
   }
-  putChunk(out, "IDAT", storedZlib(raw));
-  putChunk(out, "IEND", {});
-  return out;
+  return assemble(width, height, {kBitDepthRgb, kColourTypeRgb}, {}, raw);
+}
+
+std::vector<std::uint8_t> encodeIndexed(int width, int height,
+                                        std::span<const std::uint8_t> indices,
+                                        const Palette& palette) {
+  if (!sizesMatch(width, height, indices.size(), 1)) {
+    return {};
+  }
+  std::vector<std::uint8_t> colours;
+  for (const ColourRegister& colour : palette) {
+    colours.insert(colours.end(), {widenComponent(colour.red), widenComponent(colour.green),
+                                   widenComponent(colour.blue)});
+  }
+  // Two pixels a byte, the left one in the high half; an odd last pixel leaves the low half 0.
+  const std::size_t columns = static_cast<std::size_t>(width);
+  std::vector<std::uint8_t> raw;
+  raw.reserve(((columns + 1) / 2 + 1) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    raw.push_back(kFilterNone);
+    const auto row = indices.subspan(static_cast<std::size_t>(y) * columns, columns);
+    for (std::size_t x = 0; x < columns; x += 2) {
+      const int high = row[x] % kScreenColours;
+      const int low = x + 1 < columns ? row[x + 1] % kScreenColours : 0;
+      raw.push_back(static_cast<std::uint8_t>(high << 4 | low));
+    }
+  }
+  return assemble(width, height, {kBitDepthIndexed, kColourTypeIndexed}, colours, raw);
 }
 
 std::vector<std::uint8_t> encodeScreen(const Pixels& pixels, const Palette& palette) {
-  return encodeRgb(kScreenWidth, kScreenHeight, paletteRgb(pixels, palette));
+  return encodeIndexed(kScreenWidth, kScreenHeight, pixels, palette);
 }
 
 bool writeFile(const std::string& path, std::span<const std::uint8_t> bytes) {

@@ -1,4 +1,5 @@
-// png_write.h -- the project's one PNG writer: 8-bit RGB in stored (uncompressed) deflate blocks.
+// png_write.h -- the project's one PNG writer: 8-bit RGB or 4-bit indexed colour, in stored
+// (uncompressed) deflate blocks.
 //
 // The tools and the tests write what a player sees through it: the picture inspector, the
 // screenshot maker and the test support's frame dumps.
@@ -28,7 +29,13 @@ std::vector<std::uint8_t> paletteRgb(std::span<const std::uint8_t> indices, cons
 // when a size is not positive or `rgb` does not hold exactly width x height x 3 bytes.
 std::vector<std::uint8_t> encodeRgb(int width, int height, std::span<const std::uint8_t> rgb);
 
-// The PNG file of a whole 640x480 screen in its palette's colours.
+// The PNG file of a width x height image of colour indices (taken modulo 16) in the
+// palette's colours, four bits a pixel; empty when the sizes do not match as above.
+std::vector<std::uint8_t> encodeIndexed(int width, int height,
+                                        std::span<const std::uint8_t> indices,
+                                        const Palette& palette);
+
+// The PNG file of a whole 640x480 screen in its palette's colours, four bits a pixel.
 std::vector<std::uint8_t> encodeScreen(const Pixels& pixels, const Palette& palette);
 
 // Writes `bytes` to `path`, replacing the file; false when it cannot be written.

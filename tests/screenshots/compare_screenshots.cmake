@@ -1,0 +1,25 @@
+# compare_screenshots.cmake -- runs the screenshot tool into OUT and compares what it made
+# with docs/*.png and packaging/pathsong.png byte for byte.
+file(REMOVE_RECURSE ${OUT})
+execute_process(COMMAND ${TOOL} ${SOURCE}/assets ${OUT} ${OUT}/pathsong.png
+                RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "pathsong-screenshots failed (${result})")
+endif()
+
+set(stale "")
+foreach(pair title.png:docs/title.png icons.png:docs/icons.png playing.png:docs/playing.png
+             win.png:docs/win.png pathsong.png:packaging/pathsong.png)
+  string(REPLACE ":" ";" pair ${pair})
+  list(GET pair 0 made)
+  list(GET pair 1 committed)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/${made} ${SOURCE}/${committed}
+                  RESULT_VARIABLE differs)
+  if(NOT differs EQUAL 0)
+    list(APPEND stale ${committed})
+  endif()
+endforeach()
+if(stale)
+  message(FATAL_ERROR "The game no longer looks like ${stale} (new ones are in ${OUT}); "
+                      "make them afresh with: cmake --build build --target screenshots")
+endif()

@@ -1,0 +1,210 @@
+// player.cpp -- the screenshot player's looks and answers.
+#include "player.h"
+
+#include <string_view>
+
+#include "game/intro.h"
+#include "game/pads.h"
+#include "game/status_texts.h"
+#include "platform/platform.h"
+
+namespace pathsong::screenshots {
+namespace {
+
+// Virtual time without a new frame before the player takes a screen as settled: several
+// frame intervals, so whatever was drawn before the wait began has been presented.
+constexpr Nanos kSettledTime = 100'000'000;
+// A key that did not move the game on (a flush took it) is pressed again after this long,
+// longer than any pause of the choice screens.
+constexpr Nanos kRepressTime = 3 * kNanosPerSecond;
+
+// The pointer rests right of the play field, outside every pad band and cell, so it never
+// covers a pad; on the icon choice it hovers over the star of icon 2.
+constexpr int kRestX = 600;
+constexpr int kRestY = 250;
+constexpr int kHoverX = 300;
+constexpr int kHoverY = 135;
+constexpr int kPointerWidth = 18;
+constexpr int kPointerHeight = 19;
+
+// The pointer's opaque box and the flash icon each change most of the pixels they cover.
+constexpr double kPointerShare = 0.3;
+constexpr double kLitShare = 0.4;
+
+constexpr std::string_view kAnyKey = " ";
+constexpr std::string_view kIconKey = "2";
+constexpr std::string_view kLevelKey = "1";
+
+}  // namespace
+
+ScreenshotPlayer::ScreenshotPlayer(const References& references)
+    : references_(references), shots_(std::make_unique<std::array<Shot, kMomentCount>>()) {}
+
+void ScreenshotPlayer::operator()(ScriptedHost& host) {
+  now_ = host.monotonicNow();
+  if (host.presents() != seenPresents_) {
+    seenPresents_ = host.presents();
+    lastPresentAt_ = now_;
+    look(host);
+  }
+  act(host);
+}
+
+void ScreenshotPlayer::look(ScriptedHost& host) {
+  const View now = references_.identify(host.frame());
+  if (now != view_) {
+    view_ = now;
+    keyPressed_ = false;
+    mouseMoved_ = false;
+  }
+  if (view_ == View::playField) {
+    lookAtField(host.frame(), host.framePalette());
+  }
+}
+
+void ScreenshotPlayer::lookAtField(const Pixels& frame, const Palette& palette) {
+  const int lit = litPad(frame);
+  if (lit != 0 && lit != lit_) {
+    if (repeating_) {
+      ++ownFlashes_;
+    } else {
+      demo_.push_back(lit);
+    }
+    if (!shot(Moment::playing).taken) {
+      Shot& playing = (*shots_)[static_cast<std::size_t>(Moment::playing)];
+      playing = {frame, palette, true};
+      padInPlayingShot_ = lit;
+    }
+  }
+  lit_ = lit;
+  if (repeating_ && ownFlashes_ == demo_.size()) {
+    // The last answer of the turn has flashed: the next flashes are a new demonstration.
+    repeating_ = false;
+    demo_.clear();
+    asks_ = 0;
+    ownFlashes_ = 0;
+  }
+  const bool pointer = pointerAt(frame, kRestX, kRestY);
+  askPending_ = askPending_ || (pointer && !pointerShown_);
+  pointerShown_ = pointer;
+}
+
+void ScreenshotPlayer::act(ScriptedHost& host) {
+  switch (view_) {
+    case View::title:
+      if (settled() && !shot(Moment::title).taken) {
+        if (!textPrinted(host.frame(), kPromptRow, kPromptColumn,
+                         static_cast<int>(kContinuePrompt.size())) ||
+            !textPrinted(host.frame(), kBannerRow, kBannerColumn,
+                         static_cast<int>(kProductBanner.size()))) {
+          giveUp(host, "the title picture settled without its prompt and banner");
+          return;
+        }
+        take(Moment::title, host);
+      }
+      pressWhenDue(host, std::string(kAnyKey));
+      break;
+    case View::credits:
+    case View::reg:
+      pressWhenDue(host, std::string(kAnyKey));
+      break;
+    case View::iconChoice:
+      moveMouseOnce(host, kHoverX, kHoverY);
+      if (settled() && !shot(Moment::icons).taken && pointerAt(host.frame(), kHoverX, kHoverY)) {
+        take(Moment::icons, host);
+      }
+      if (shot(Moment::icons).taken) {
+        pressWhenDue(host, std::string(kIconKey));
+      }
+      break;
+    case View::levelChoice:
+      moveMouseOnce(host, kRestX, kRestY);
+      pressWhenDue(host, std::string(kLevelKey));
+      break;
+    case View::playField:
+      answer(host);
+      break;
+    case View::win:
+      if (settled() && !shot(Moment::win).taken) {
+        if (!textPrinted(host.frame(), kPromptRow, kPromptColumn,
+                         static_cast<int>(kContinuePrompt.size()))) {
+          giveUp(host, "the win picture settled without its prompt");
+          return;
+        }
+        take(Moment::win, host);
+        host.pressKey(std::string(1, kEscape));
+      }
+      break;
+    case View::gameOver:
+    case View::timeout:
+      giveUp(host, "the game was lost instead of won");
+      break;
+    case View::other:
+      break;
+  }
+}
+
+void ScreenshotPlayer::answer(ScriptedHost& host) {
+  if (!askPending_) {
+    return;
+  }
+  askPending_ = false;
+  if (asks_ >= demo_.size()) {
+    giveUp(host, "a pad was asked for that no demonstration showed");
+    return;
+  }
+  repeating_ = true;
+  host.pressKey(std::to_string(demo_[asks_]));
+  ++asks_;
+}
+
+bool ScreenshotPlayer::settled() const {
+  return now_ - lastPresentAt_ >= kSettledTime;
+}
+
+bool ScreenshotPlayer::pointerAt(const Pixels& frame, int x, int y) const {
+  const Area box{x, y, x + kPointerWidth - 1, y + kPointerHeight - 1};
+  return references_.changedShare(frame, view_, box) > kPointerShare;
+}
+
+int ScreenshotPlayer::litPad(const Pixels& frame) const {
+  for (const Pad& pad : kPads) {
+    const Area area{pad.left, pad.top, pad.right, pad.bottom};
+    if (references_.changedShare(frame, View::playField, area) > kLitShare) {
+      return pad.number;
+    }
+  }
+  return 0;
+}
+
+bool ScreenshotPlayer::textPrinted(const Pixels& frame, int row, int column, int columns) const {
+  return references_.changedShare(frame, view_, textArea(row, column, columns)) > 0;
+}
+
+void ScreenshotPlayer::take(Moment moment, const ScriptedHost& host) {
+  (*shots_)[static_cast<std::size_t>(moment)] = {host.frame(), host.framePalette(), true};
+}
+
+void ScreenshotPlayer::pressWhenDue(ScriptedHost& host, const std::string& key) {
+  if (settled() && (!keyPressed_ || now_ - keyPressedAt_ >= kRepressTime)) {
+    host.pressKey(key);
+    keyPressed_ = true;
+    keyPressedAt_ = now_;
+  }
+}
+
+void ScreenshotPlayer::moveMouseOnce(ScriptedHost& host, int x, int y) {
+  if (!mouseMoved_) {
+    host.setMouse(x, y);
+    mouseMoved_ = true;
+  }
+}
+
+void ScreenshotPlayer::giveUp(ScriptedHost& host, std::string why) {
+  if (trouble_.empty()) {
+    trouble_ = std::move(why);
+  }
+  host.requestQuit();
+}
+
+}  // namespace pathsong::screenshots
