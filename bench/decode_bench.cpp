@@ -3,6 +3,7 @@
 // Every file is given a grey colour table (entry i is (i, i, i)) so that stb_image's one-channel
 // output is the colour index; the compressed data is untouched. All three decoders are first
 // checked to give the same indices. Ours reads through loadPicture from an in-memory file.
+// Times are processor time per picture, which a busy machine disturbs less than wall time.
 #include <benchmark/benchmark.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -124,7 +125,7 @@ class CollectingReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Iteration) {
-        nanos[run.benchmark_name()] = run.GetAdjustedRealTime();
+        nanos[run.benchmark_name()] = run.GetAdjustedCPUTime();
       }
     }
     ConsoleReporter::ReportRuns(runs);

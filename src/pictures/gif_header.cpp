@@ -146,4 +146,6 @@ PictureStatus readHeader(DecodeContext& context) {
   }
 }
 
+#undef PATHSONG_TRY
+
 }  // namespace pathsong

@@ -89,7 +89,7 @@ bool keepClipRectangle(const PictureRequest& request, PictureWorkArea& area) {
   area.clipY1 = std::max<std::int16_t>(y1, 0);
   area.clipX2 = std::min(x2, request.screenMaxX);
   area.clipY2 = std::min(y2, request.screenMaxY);
-  return true;
+  return true;  // with a negative largest x or y the corners cross and no row is drawn
 }
 
 PictureStatus decode(DecodeContext& context) {

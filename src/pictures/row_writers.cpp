@@ -91,6 +91,9 @@ void drawRow(const DecodeContext& context) {
   }
   const std::int32_t from = std::max<std::int32_t>(start, area.clipX1);
   const std::int32_t to = std::min<std::int32_t>(end, area.clipX2);
+  if (from > to) {
+    return;  // a negative largest x leaves the clip rectangle without columns
+  }
   const Span span{from, y, area.rowBuffer.data() + area.imageLeft + (from - start), to - from + 1};
   switch (area.rowWriter) {
     case RowWriter::planar16:

@@ -18,13 +18,32 @@ std::vector<std::uint8_t> gameRequestBytes(std::uint8_t mode) {
           0,    0, 0, 0x7F, 0x02, 0xDF, 0x01, 0,    0,    0,    0,    48};
 }
 
-void writeSeed(const std::string& directory, int number, std::uint8_t mode,
-               const std::vector<std::uint8_t>& file) {
-  std::vector<std::uint8_t> bytes = gameRequestBytes(mode);
+void writeSeedWith(const std::string& directory, int number, std::vector<std::uint8_t> bytes,
+                   const std::vector<std::uint8_t>& file) {
   bytes.insert(bytes.end(), file.begin(), file.end());
   std::ofstream out(directory + "/seed-" + std::to_string(number), std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
+}
+
+// A request of scrambled placement and limits: offsets, odd line lengths, crossed corners.
+std::vector<std::uint8_t> scrambledRequestBytes(std::uint8_t mode, int number) {
+  std::vector<std::uint8_t> bytes = gameRequestBytes(mode);
+  std::uint32_t state = 0x9E3779B9u * static_cast<std::uint32_t>(number + 1);
+  for (std::size_t i = 2; i + 1 < bytes.size(); ++i) {
+    state = state * 1664525u + 1013904223u;
+    bytes[i] = static_cast<std::uint8_t>(state >> 24);
+  }
+  return bytes;
+}
+
+// The file once with the game's request and once with a scrambled one.
+void writeSeed(const std::string& directory, int& number, std::uint8_t mode,
+               const std::vector<std::uint8_t>& file) {
+  writeSeedWith(directory, number, gameRequestBytes(mode), file);
+  ++number;
+  writeSeedWith(directory, number, scrambledRequestBytes(mode, number), file);
+  ++number;
 }
 
 std::vector<std::uint8_t> pattern(int width, int height, int colours) {
@@ -63,7 +82,7 @@ int main(int argc, char** argv) {
       }
       const auto file =
           gif::encode(size[0], size[1], pattern(size[0], size[1], 16), palette, options);
-      writeSeed(directory, number++, static_cast<std::uint8_t>(variant % 3), file);
+      writeSeed(directory, number, static_cast<std::uint8_t>(variant % 3), file);
     }
   }
   std::cout << number << " seeds in " << directory << '\n';

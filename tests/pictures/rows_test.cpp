@@ -156,6 +156,26 @@ const ClipCase kClipCases[] = {
 INSTANTIATE_TEST_SUITE_P(Rectangles, ClipTest, ::testing::ValuesIn(kClipCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PictureTest, NegativeScreenLimitsDrawNothing) {
+  struct Limits {
+    std::int16_t screenMaxX, screenMaxY, clipX1, clipY1, originX;
+  };
+  const Limits cases[] = {{-5, 479, -10, 0, -20}, {639, -1, 0, -10, 0}, {-1, -1, -3, -3, -8}};
+  const auto file = gif::encode(64, 8, diagonalImage(64, 8), rampPalette(16));
+  for (const Limits& c : cases) {
+    EXPECT_EQ(load(file,
+                   [&](PictureRequest& r) {
+                     r.screenMaxX = c.screenMaxX;
+                     r.screenMaxY = c.screenMaxY;
+                     r.clipX1 = c.clipX1;
+                     r.clipY1 = c.clipY1;
+                     r.originX = c.originX;
+                   }),
+              0);
+    EXPECT_EQ(display.changedPixels(), 0) << c.screenMaxX << " " << c.screenMaxY;
+  }
+}
+
 TEST_F(PictureTest, OriginMovesPictureColumnTenToScreenColumnZero) {
   const auto image = diagonalImage(kScreenWidth, 2);
   ASSERT_EQ(load(gif::encode(kScreenWidth, 2, image, rampPalette(16)),
