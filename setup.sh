@@ -34,6 +34,11 @@ case "$mode" in
     cd assets && exec "../$build_dir/pathsong"
     ;;
   test)
+    # The picture decoder under the fuzzer with sanitizers, for a minute.
+    cmake -S . -B "$build_dir-fuzz" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang \
+      -DCMAKE_CXX_COMPILER=clang++ -DPATHSONG_FUZZ=ON >/dev/null
+    cmake --build "$build_dir-fuzz" -j "$jobs" --target fuzz_picture fuzz_seeds
+    ctest --test-dir "$build_dir-fuzz" -L fuzz --output-on-failure
     ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
     ;;
   *)
