@@ -5,91 +5,27 @@
 // checked to give the same indices. Ours reads through loadPicture from an in-memory file.
 // Times are processor time per picture, which a busy machine disturbs less than wall time.
 #include <benchmark/benchmark.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
-#include <fstream>
+#include <cstdio>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "corpus.h"
-#include "gif_encode.h"
+#include "bench_files.h"
 #include "peers.h"
 #include "pictures/picture_loader.h"
 
 namespace {
 
 using namespace pathsong;
+using bench::BenchFile;
 
 constexpr std::size_t kScreenPixels = kScreenWidth * kScreenHeight;
 using Indices = std::array<std::uint8_t, kScreenPixels>;
-
-struct BenchFile {
-  std::string name;
-  std::vector<std::uint8_t> bytes;
-  int descriptor = -1;  // the in-memory file our loader opens
-  std::string path;
-};
-
-// Replaces the global colour table with the grey ramp.
-void greyTable(std::vector<std::uint8_t>& bytes) {
-  if (bytes.size() < 13 || (bytes[10] & 0x80) == 0) {
-    return;
-  }
-  const std::size_t entries = std::size_t{2} << (bytes[10] & 7);
-  for (std::size_t i = 0; i < entries && 13 + 3 * i + 2 < bytes.size(); ++i) {
-    for (std::size_t c = 0; c < 3; ++c) {
-      bytes[13 + 3 * i + c] = static_cast<std::uint8_t>(i);
-    }
-  }
-}
-
-std::vector<BenchFile> benchFiles() {
-  std::vector<BenchFile> files;
-  std::vector<std::filesystem::path> assets;
-  if (std::filesystem::is_directory(PATHSONG_ASSETS_DIR)) {
-    for (const auto& entry : std::filesystem::directory_iterator(PATHSONG_ASSETS_DIR)) {
-      assets.push_back(entry.path());
-    }
-  }
-  std::sort(assets.begin(), assets.end());
-  for (const auto& path : assets) {
-    std::ifstream in(path, std::ios::binary);
-    files.push_back({path.filename().string(),
-                     {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}});
-  }
-  std::vector<gif::Rgb> palette(16);
-  const std::pair<const char*, testing::Art> arts[] = {{"flat", testing::Art::flat},
-                                                       {"dithered", testing::Art::dithered},
-                                                       {"noise", testing::Art::noise}};
-  for (const auto& [name, art] : arts) {
-    const auto pixels = testing::makeArt(art, kScreenWidth, kScreenHeight, 16, 11);
-    for (gif::Interlace interlace : {gif::Interlace::no, gif::Interlace::yes}) {
-      gif::EncodeOptions options;
-      options.interlace = interlace;
-      files.push_back({std::string(name) + (interlace == gif::Interlace::yes ? "-interlaced" : ""),
-                       gif::encode(kScreenWidth, kScreenHeight, pixels, palette, options)});
-    }
-  }
-  for (BenchFile& file : files) {
-    greyTable(file.bytes);
-    file.descriptor = ::memfd_create(file.name.c_str(), MFD_CLOEXEC);
-    if (file.descriptor < 0 || ::write(file.descriptor, file.bytes.data(), file.bytes.size()) !=
-                                   static_cast<ssize_t>(file.bytes.size())) {
-      std::cerr << "cannot make the in-memory file for " << file.name << '\n';
-      std::exit(1);
-    }
-    file.path = "/proc/self/fd/" + std::to_string(file.descriptor);
-  }
-  return files;
-}
 
 // Our loader with the game's arguments, onto a screen of indices.
 struct OurDecoder {
@@ -137,7 +73,7 @@ class CollectingReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  const std::vector<BenchFile> files = benchFiles();
+  const std::vector<BenchFile> files = bench::benchFiles();
   auto ours = std::make_unique<OurDecoder>();
   auto reference = std::make_unique<Indices>();
   auto indices = std::make_unique<Indices>();
@@ -189,8 +125,6 @@ int main(int argc, char** argv) {
                 gifUs / us, stbUs / us);
   }
   std::printf("slowest ratio over giflib: %.2f; over stb_image: %.2f\n", slowestGiflib, slowestStb);
-  for (const BenchFile& file : files) {
-    ::close(file.descriptor);
-  }
+  bench::closeBenchFiles(files);
   return 0;
 }

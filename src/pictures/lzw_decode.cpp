@@ -9,87 +9,44 @@ namespace pathsong {
 namespace {
 
 constexpr int kMaxMinimumCodeSize = 11;  // larger sizes would need codes above 12 bits
-constexpr std::uint8_t kPixelBits = 0xFF;
-constexpr int kWordBytes = 4;
+constexpr unsigned kPixelBits = 0xFF;
+constexpr unsigned kBitBufferBits = 64;
+constexpr unsigned kByteBits = 8;
+constexpr unsigned kWideLoadBytes = 8;
+constexpr unsigned kFullBitCount = 56;
 
-// Tops up the bit buffer to at least the code width, across sub-block boundaries. Past a
-// size byte 0 or the end of the file, the load ends with dataEnded.
-PictureStatus fillBits(PictureWorkArea& area) {
-  while (area.bitCount < area.codeWidth) {
-    if (area.subBlockLeft >= kWordBytes) {
-      const std::uint8_t* bytes = area.fileBuffer.data() + area.readPosition;
-      const std::uint64_t word = static_cast<std::uint64_t>(bytes[0]) |
-                                 (static_cast<std::uint64_t>(bytes[1]) << 8) |
-                                 (static_cast<std::uint64_t>(bytes[2]) << 16) |
-                                 (static_cast<std::uint64_t>(bytes[3]) << 24);
-      area.bitBuffer |= word << area.bitCount;
-      area.bitCount = static_cast<std::uint8_t>(area.bitCount + 32);
-      area.readPosition = static_cast<std::uint16_t>(area.readPosition + kWordBytes);
-      area.subBlockLeft = static_cast<std::uint16_t>(area.subBlockLeft - kWordBytes);
-    } else if (area.subBlockLeft > 0) {
-      area.bitBuffer |= static_cast<std::uint64_t>(area.fileBuffer[area.readPosition])
-                        << area.bitCount;
-      area.bitCount = static_cast<std::uint8_t>(area.bitCount + 8);
-      ++area.readPosition;
-      --area.subBlockLeft;
-    } else if (area.dataOver != 0) {
-      return PictureStatus::dataEnded;
-    } else {
-      const PictureStatus status = startSubBlock(area);
-      if (status != PictureStatus::ok) {
-        return status;
-      }
-    }
-  }
-  return PictureStatus::ok;
-}
-
-void resetCodes(PictureWorkArea& area) {
-  area.nextCode = area.firstFreeCode;
-  area.codeWidth = area.initialWidth;
-  area.codeLimit = area.initialLimit;
-  area.codeMask = area.initialMask;
-}
-
-PictureStatus setUpCodes(PictureWorkArea& area) {
-  std::uint8_t minimumCodeSize = 0;
-  const PictureStatus status = readByte(area, minimumCodeSize);
-  if (status != PictureStatus::ok) {
-    return status;
-  }
-  if (minimumCodeSize > kMaxMinimumCodeSize) {
-    return PictureStatus::badBlock;
-  }
-  const unsigned clearCode = 1u << minimumCodeSize;
-  area.firstFreeCode = static_cast<std::uint16_t>(clearCode + 2);
-  area.initialWidth = static_cast<std::uint8_t>(minimumCodeSize + 1);
-  area.initialLimit = static_cast<std::uint16_t>(1u << area.initialWidth);
-  area.initialMask = static_cast<std::uint16_t>(area.initialLimit - 1);
-  resetCodes(area);
-  area.currentRow = area.imageTop;
-  area.rowPosition = area.imageLeft;
-  return startSubBlock(area);
-}
-
-// A table entry keeps its string's length, when below 256, in the suffix entry's high byte;
-// 0 there means a longer string, which is built on the stack because its length is not known
-// before the chain has been followed.
+// A table entry keeps its string's length, when below 256, in the suffix entry's high byte
+// beside the last pixel; 0 there means a longer string, which is built on the stack because
+// its length is not known before the chain has been followed. The entry of a code below
+// firstFreeCode (a root) leads to itself and holds its own pixel and the length 1, so that a
+// walk down a chain may run past the string's first pixel and keep finding that pixel.
 constexpr int kLengthShift = 8;
 constexpr unsigned kLongString = 256;
-constexpr unsigned kWideLoadBytes = 8;
+// Strings up to this long (nearly every string of noise) are written with no test on their
+// length: two table steps and the root.
+constexpr int kShortString = 3;
 
-// Writes the string of `code`, `length` pixels, backwards so that it ends just before `end`.
-// Returns the code the chain ends on.
-unsigned writeBackwards(const PictureWorkArea& area, unsigned code, std::uint8_t* end,
-                        unsigned length) {
+// Writes the string of `code`, `length` (1 to 255) pixels, backwards from start[length - 1]
+// to start[0], and returns the root the chain ends on, whose low byte is the first pixel.
+// `entry` is the code's suffix entry, read whole by the caller: a byte read of its length
+// alone right after the entry was made could not take the value from the pending store.
+// A short string's pixels go to their places whatever its length: positions before the start
+// are taken as the start, which a root's entry fills with the root's own pixel again.
+unsigned writeString(const PictureWorkArea& area, unsigned code, unsigned entry,
+                     std::uint8_t* start, int length) {
   const std::uint16_t* suffix = area.suffix.data();
   const std::uint16_t* prefix = area.prefix.data();
-  std::uint8_t* const out = end - length;
-  for (std::uint8_t* at = end - 1; at > out; --at) {
-    *at = static_cast<std::uint8_t>(suffix[code]);
-    code = prefix[code];
+  start[length - 1] = static_cast<std::uint8_t>(entry);
+  code = prefix[code];
+  start[std::max(length - 2, 0)] = static_cast<std::uint8_t>(suffix[code]);
+  code = prefix[code];
+  start[0] = static_cast<std::uint8_t>(code);
+  if (length > kShortString) [[unlikely]] {
+    for (int at = length - kShortString; at >= 0; --at) {
+      start[at] = static_cast<std::uint8_t>(suffix[code]);
+      code = prefix[code];
+    }
   }
-  *out = static_cast<std::uint8_t>(code);
   return code;
 }
 
@@ -133,194 +90,343 @@ RowEnd placePixels(DecodeContext& context, const std::uint8_t* pixels, unsigned 
   return RowEnd::more;
 }
 
-// The decoder's running values, held in registers while codes are decoded and written back to
-// the work area whenever a slower step (a new sub-block, a finished row, the end) needs them.
-struct Running {
-  std::uint64_t bits;
-  unsigned bitCount;
-  unsigned readPosition;
-  unsigned subBlockLeft;
-  unsigned width;
-  unsigned mask;
-  unsigned limit;
-  unsigned nextCode;
-  unsigned previousCode;
-  unsigned firstPixel;
-  unsigned rowPosition;
+PictureStatus setUpCodes(PictureWorkArea& area) {
+  std::uint8_t minimumCodeSize = 0;
+  const PictureStatus status = readByte(area, minimumCodeSize);
+  if (status != PictureStatus::ok) {
+    return status;
+  }
+  if (minimumCodeSize > kMaxMinimumCodeSize) {
+    return PictureStatus::badBlock;
+  }
+  const unsigned clearCode = 1u << minimumCodeSize;
+  area.firstFreeCode = static_cast<std::uint16_t>(clearCode + 2);
+  area.initialWidth = static_cast<std::uint8_t>(minimumCodeSize + 1);
+  area.initialLimit = static_cast<std::uint16_t>(1u << area.initialWidth);
+  area.initialMask = static_cast<std::uint16_t>(area.initialLimit - 1);
+  for (unsigned root = 0; root < area.firstFreeCode; ++root) {
+    area.prefix[root] = static_cast<std::uint16_t>(root);
+    area.suffix[root] = static_cast<std::uint16_t>((root & kPixelBits) | (1u << kLengthShift));
+  }
+  area.currentRow = area.imageTop;
+  area.rowPosition = area.imageLeft;
+  return startSubBlock(area);
+}
 
-  void load(const PictureWorkArea& area) {
-    bits = area.bitBuffer;
-    bitCount = area.bitCount;
-    readPosition = area.readPosition;
-    subBlockLeft = area.subBlockLeft;
-    width = area.codeWidth;
-    mask = area.codeMask;
-    limit = area.codeLimit;
-    nextCode = area.nextCode;
-    previousCode = area.previousCode;
-    firstPixel = area.firstPixel;
-    rowPosition = area.rowPosition;
+// The decoder's running values, held in registers while codes are decoded. They are written
+// to the work area around every call of another step (a finished row, a new sub-block) and
+// when the decoding ends, so that no register has to outlive such a call.
+class CodeDecoder {
+ public:
+  explicit CodeDecoder(DecodeContext& context)
+      : context_(context),
+        area_(context.area),
+        clearCode_(area_.firstFreeCode - 2u),
+        firstFree_(area_.firstFreeCode),
+        rowEnd_(area_.imageRight) {
+    restore();
+    resetCodes();
   }
-  void store(PictureWorkArea& area) const {
-    area.bitBuffer = bits;
-    area.bitCount = static_cast<std::uint8_t>(bitCount);
-    area.readPosition = static_cast<std::uint16_t>(readPosition);
-    area.subBlockLeft = static_cast<std::uint16_t>(subBlockLeft);
-    area.codeWidth = static_cast<std::uint8_t>(width);
-    area.codeMask = static_cast<std::uint16_t>(mask);
-    area.codeLimit = static_cast<std::uint16_t>(limit);
-    area.nextCode = static_cast<std::uint16_t>(nextCode);
-    area.previousCode = static_cast<std::uint16_t>(previousCode);
-    area.firstPixel = static_cast<std::uint16_t>(firstPixel);
-    area.rowPosition = static_cast<std::uint16_t>(rowPosition);
-  }
-  // Takes as many whole bytes of the sub-block as the bit buffer holds, eight read at once.
-  void refillWide(const std::uint8_t* buffer) {
-    std::uint64_t word = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(&word, buffer + readPosition, kWideLoadBytes);
-    } else {
-      for (unsigned i = 0; i < kWideLoadBytes; ++i) {
-        word |= static_cast<std::uint64_t>(buffer[readPosition + i]) << (8 * i);
+
+  PictureStatus decode() {
+    // The data's first code is taken as the code after a clear is.
+    if (startAfterClear() == Flow::go) {
+      while (decodeCode() == Flow::go) {
       }
     }
-    const unsigned taken = (63 - bitCount) >> 3;
-    bits |= word << bitCount;
-    bitCount += 8 * taken;
-    readPosition += taken;
-    subBlockLeft -= taken;
+    return leave();
   }
-  void resetCodes(const PictureWorkArea& area) {
-    nextCode = area.firstFreeCode;
-    width = area.initialWidth;
-    limit = area.initialLimit;
-    mask = area.initialMask;
+
+ private:
+  // Whether decoding goes on after a step; when it stops, result_ says how it ended.
+  enum class Flow : std::uint8_t { go, stop };
+
+  Flow stop(PictureStatus result) {
+    result_ = result;
+    return Flow::stop;
   }
-  // Enters the previous string followed by `pixel` at nextCode; `length` is the entry's.
-  void addEntry(PictureWorkArea& area, unsigned pixel, unsigned length) {
-    area.prefix[nextCode] = static_cast<std::uint16_t>(previousCode);
-    const unsigned kept = length < kLongString ? length : 0;
-    area.suffix[nextCode] = static_cast<std::uint16_t>(pixel | (kept << kLengthShift));
-    ++nextCode;
-    if (nextCode == limit && width < kMaxCodeWidth) {
-      ++width;
-      limit <<= 1;
-      mask = (mask << 1) | 1;
+
+  // One code of the running table.
+  Flow decodeCode() {
+    unsigned code = 0;
+    if (const PictureStatus status = takeCode(code); status != PictureStatus::ok) {
+      return stop(status);
+    }
+    if (code >= nextCode_ || code - clearCode_ < 2u) [[unlikely]] {
+      return specialCode(code);
+    }
+    const unsigned entry = area_.suffix[code];
+    const unsigned length = entry >> kLengthShift;
+    unsigned first = 0;
+    // A known length (not 0) that fits in the rest of the row: straight into place.
+    if (length - 1u < rowEnd_ - rowPosition_) [[likely]] {
+      const unsigned root = writeString(area_, code, entry, area_.rowBuffer.data() + rowPosition_,
+                                        static_cast<int>(length));
+      if (root >= firstFree_) [[unlikely]] {
+        return stop(PictureStatus::badCode);
+      }
+      first = root & kPixelBits;
+      rowPosition_ += length;
+      if (rowPosition_ == rowEnd_ && endRow() == RowEnd::imageDone) [[unlikely]] {
+        return stop(PictureStatus::ok);
+      }
+    } else if (placeByStack(code, StringKind::entry, first) == Flow::stop) {
+      return Flow::stop;
+    }
+    addEntry(first, previousLength_ + 1);
+    previousCode_ = code;
+    previousLength_ = length != 0 ? length : stringLength_;
+    return Flow::go;
+  }
+
+  // The clear code, the end code and codes from nextCode on.
+  Flow specialCode(unsigned code) {
+    if (code == clearCode_) {
+      resetCodes();
+      return startAfterClear();
+    }
+    if (code == clearCode_ + 1) {
+      return stop(PictureStatus::ok);  // the end code
+    }
+    if (code > nextCode_) {
+      return stop(PictureStatus::badCode);
+    }
+    // The code about to be entered: the previous string followed by its own first pixel.
+    const unsigned length = previousLength_ + 1;
+    unsigned first = 0;
+    if (length < kLongString && rowPosition_ + length <= rowEnd_) {
+      std::uint8_t* const start = area_.rowBuffer.data() + rowPosition_;
+      const unsigned root = writeString(area_, previousCode_, area_.suffix[previousCode_], start,
+                                        static_cast<int>(previousLength_));
+      if (root >= firstFree_) {
+        return stop(PictureStatus::badCode);
+      }
+      first = root & kPixelBits;
+      start[previousLength_] = static_cast<std::uint8_t>(first);
+      rowPosition_ += length;
+      if (rowPosition_ == rowEnd_ && endRow() == RowEnd::imageDone) {
+        return stop(PictureStatus::ok);
+      }
+    } else if (placeByStack(code, StringKind::nextEntry, first) == Flow::stop) {
+      return Flow::stop;
+    }
+    addEntry(first, length);
+    previousCode_ = code;
+    previousLength_ = length;
+    return Flow::go;
+  }
+
+  // After a clear code (and at the start of the data): more clear codes reset again, the end
+  // code ends the image, and only a pixel may follow; it makes no entry.
+  Flow startAfterClear() {
+    for (;;) {
+      unsigned code = 0;
+      if (const PictureStatus status = takeCode(code); status != PictureStatus::ok) {
+        return stop(status);
+      }
+      if (code == clearCode_) {
+        resetCodes();
+        continue;
+      }
+      if (code == clearCode_ + 1) {
+        return stop(PictureStatus::ok);
+      }
+      if (code > clearCode_) {
+        return stop(PictureStatus::badCode);
+      }
+      const unsigned pixel = code & kPixelBits;
+      area_.rowBuffer[rowPosition_++] = static_cast<std::uint8_t>(pixel);
+      previousCode_ = code;
+      previousLength_ = 1;
+      if (rowPosition_ == rowEnd_ && endRow() == RowEnd::imageDone) {
+        return stop(PictureStatus::ok);
+      }
+      return Flow::go;
     }
   }
+
+  enum class StringKind { entry, nextEntry };
+
+  // A long string, or one that runs into the next row: built on the stack first, then placed.
+  // Gives the string's first pixel and keeps its length in stringLength_.
+  Flow placeByStack(unsigned code, StringKind kind, unsigned& first) {
+    std::uint8_t* const stackTop = area_.stringStack.data() + kStringStackSize;
+    // The code about to be entered ends with the first pixel of the previous string.
+    std::uint8_t* const end = kind == StringKind::nextEntry ? stackTop - 1 : stackTop;
+    const unsigned chainCode = kind == StringKind::nextEntry ? previousCode_ : code;
+    const std::uint8_t* const string = writeChain(area_, chainCode, end);
+    if (string == nullptr) {
+      return stop(PictureStatus::badCode);
+    }
+    if (kind == StringKind::nextEntry) {
+      *end = string[0];
+    }
+    stringLength_ = static_cast<unsigned>(stackTop - string);
+    first = string[0];
+    save();
+    const RowEnd rowEnd = placePixels(context_, string, stringLength_);
+    restore();
+    return rowEnd == RowEnd::imageDone ? stop(PictureStatus::ok) : Flow::go;
+  }
+
+  RowEnd endRow() {
+    save();
+    const RowEnd end = finishRow(context_);
+    restore();
+    return end;
+  }
+
+  // Takes the next code. The bit buffer is topped up from the sub-block at every code while
+  // eight of its bytes remain; near a sub-block's end the slower byte-wise reader takes over.
+  PictureStatus takeCode(unsigned& code) {
+    if (blockEnd_ - readPosition_ >= kWideLoadBytes) [[likely]] {
+      refillWide();
+    } else if (bitCount_ < width_) {
+      if (const PictureStatus status = refillAcrossSubBlocks(); status != PictureStatus::ok) {
+        return status;
+      }
+    }
+    code = static_cast<unsigned>(bits_) & mask_;
+    bits_ >>= width_;
+    bitCount_ -= width_;
+    return PictureStatus::ok;
+  }
+
+  // Takes as many whole bytes of the sub-block as the bit buffer holds, eight read at once.
+  // The bits above bitCount_ may already hold the bytes that follow; they are ORed in again.
+  void refillWide() {
+    std::uint64_t word = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&word, area_.fileBuffer.data() + readPosition_, kWideLoadBytes);
+    } else {
+      for (unsigned i = 0; i < kWideLoadBytes; ++i) {
+        word |= static_cast<std::uint64_t>(area_.fileBuffer[readPosition_ + i]) << (kByteBits * i);
+      }
+    }
+    // As many bytes as make the count 56 to 63, which is the count with its bits 3 to 5 set.
+    bits_ |= word << bitCount_;
+    readPosition_ += (kBitBufferBits - 1 - bitCount_) / kByteBits;
+    bitCount_ |= kFullBitCount;
+  }
+
+  // Tops up the bit buffer to at least the code width, across sub-block boundaries. Past a
+  // size byte 0 or the end of the file, the load ends with dataEnded.
+  PictureStatus refillAcrossSubBlocks() {
+    while (bitCount_ < width_) {
+      if (blockEnd_ - readPosition_ >= kWideLoadBytes) {
+        refillWide();
+      } else if (readPosition_ < blockEnd_) {
+        while (readPosition_ < blockEnd_ && bitCount_ + kByteBits <= kBitBufferBits) {
+          bits_ |= static_cast<std::uint64_t>(area_.fileBuffer[readPosition_]) << bitCount_;
+          bitCount_ += kByteBits;
+          ++readPosition_;
+        }
+      } else if (area_.dataOver != 0) {
+        return PictureStatus::dataEnded;
+      } else {
+        save();
+        const PictureStatus status = startSubBlock(area_);
+        restore();
+        if (status != PictureStatus::ok) {
+          return status;
+        }
+      }
+    }
+    return PictureStatus::ok;
+  }
+
+  void resetCodes() {
+    nextCode_ = area_.firstFreeCode;
+    width_ = area_.initialWidth;
+    limit_ = area_.initialLimit;
+    mask_ = area_.initialMask;
+  }
+
+  // Enters the previous string followed by `pixel` at nextCode; `length` is the entry's.
+  void addEntry(unsigned pixel, unsigned length) {
+    if (nextCode_ >= kMaxCodes) {
+      return;  // a full table stays as it is until the next clear code
+    }
+    area_.prefix[nextCode_] = static_cast<std::uint16_t>(previousCode_);
+    const unsigned kept = length < kLongString ? length : 0;
+    area_.suffix[nextCode_] = static_cast<std::uint16_t>(pixel | (kept << kLengthShift));
+    ++nextCode_;
+    if (nextCode_ == limit_ && width_ < kMaxCodeWidth) {
+      ++width_;
+      limit_ <<= 1;
+      mask_ = (mask_ << 1) | 1;
+    }
+  }
+
+  // The first pixel of a code's string (the chains of the table always end on a root).
+  unsigned firstPixelOf(unsigned code) const {
+    for (int step = 0; step < kMaxCodes && code >= firstFree_; ++step) {
+      code = area_.prefix[code];
+    }
+    return code & kPixelBits;
+  }
+
+  void save() const {
+    area_.bitBuffer = bits_;
+    area_.bitCount = static_cast<std::uint8_t>(bitCount_);
+    area_.readPosition = static_cast<std::uint16_t>(readPosition_);
+    area_.subBlockLeft = static_cast<std::uint16_t>(blockEnd_ - readPosition_);
+    area_.codeWidth = static_cast<std::uint8_t>(width_);
+    area_.codeMask = static_cast<std::uint16_t>(mask_);
+    area_.codeLimit = static_cast<std::uint16_t>(limit_);
+    area_.nextCode = static_cast<std::uint16_t>(nextCode_);
+    area_.previousCode = static_cast<std::uint16_t>(previousCode_);
+    area_.rowPosition = static_cast<std::uint16_t>(rowPosition_);
+  }
+
+  void restore() {
+    bits_ = area_.bitBuffer;
+    bitCount_ = area_.bitCount;
+    readPosition_ = area_.readPosition;
+    blockEnd_ = readPosition_ + area_.subBlockLeft;
+    width_ = area_.codeWidth;
+    mask_ = area_.codeMask;
+    limit_ = area_.codeLimit;
+    nextCode_ = area_.nextCode;
+    previousCode_ = area_.previousCode;
+    rowPosition_ = area_.rowPosition;
+  }
+
+  PictureStatus leave() {
+    save();
+    area_.firstPixel = static_cast<std::uint16_t>(firstPixelOf(previousCode_));
+    return result_;
+  }
+
+  DecodeContext& context_;
+  PictureWorkArea& area_;
+  const unsigned clearCode_;
+  const unsigned firstFree_;
+  const unsigned rowEnd_;
+  std::uint64_t bits_ = 0;
+  unsigned bitCount_ = 0;
+  unsigned readPosition_ = 0;
+  unsigned blockEnd_ = 0;  // the read position at which the current sub-block ends
+  unsigned width_ = 0;
+  unsigned mask_ = 0;
+  unsigned limit_ = 0;
+  unsigned nextCode_ = 0;
+  unsigned previousCode_ = 0;
+  unsigned previousLength_ = 0;
+  unsigned rowPosition_ = 0;
+  unsigned stringLength_ = 0;
+  PictureStatus result_ = PictureStatus::ok;
 };
 
 }  // namespace
 
 PictureStatus decodeImage(DecodeContext& context) {
-  PictureWorkArea& area = context.area;
-  PictureStatus status = setUpCodes(area);
+  const PictureStatus status = setUpCodes(context.area);
   if (status != PictureStatus::ok) {
     return status;
   }
-  const unsigned clearCode = area.firstFreeCode - 2u;
-  const unsigned firstFree = area.firstFreeCode;
-  const unsigned rowEnd = area.imageRight;
-  std::uint8_t* const row = area.rowBuffer.data();
-  std::uint8_t* const stackTop = area.stringStack.data() + kStringStackSize;
-  const std::uint8_t* const buffer = area.fileBuffer.data();
-
-  Running run{};
-  run.load(area);
-  const auto leave = [&](PictureStatus result) {
-    run.store(area);
-    return result;
-  };
-  unsigned previousLength = 0;
-  bool afterClear = true;  // the data's first code is taken like the code after a clear
-  for (;;) {
-    if (run.bitCount < run.width) {
-      if (run.subBlockLeft >= kWideLoadBytes) {
-        run.refillWide(buffer);
-      } else {
-        run.store(area);
-        status = fillBits(area);
-        if (status != PictureStatus::ok) {
-          return status;
-        }
-        run.load(area);
-      }
-    }
-    const unsigned code = static_cast<unsigned>(run.bits) & run.mask;
-    run.bits >>= run.width;
-    run.bitCount -= run.width;
-
-    unsigned length = 1;
-    unsigned first = 0;
-    if (code < clearCode) {
-      first = code & kPixelBits;
-      row[run.rowPosition++] = static_cast<std::uint8_t>(first);
-    } else if (code >= firstFree) {
-      // Only a pixel may follow a clear code, and no code may pass the next free one.
-      if (afterClear || code > run.nextCode) {
-        return leave(PictureStatus::badCode);
-      }
-      const bool isNext = code == run.nextCode;
-      length = isNext ? previousLength + 1 : area.suffix[code] >> kLengthShift;
-      if (length != 0 && run.rowPosition + length <= rowEnd) {
-        // Known length and room in the row: straight into place, backwards.
-        std::uint8_t* const end = row + run.rowPosition + length;
-        unsigned last = 0;
-        if (isNext) {
-          end[-1] = static_cast<std::uint8_t>(run.firstPixel);
-          last = writeBackwards(area, run.previousCode, end - 1, previousLength);
-        } else {
-          last = writeBackwards(area, code, end, length);
-        }
-        if (last >= firstFree) {
-          return leave(PictureStatus::badCode);
-        }
-        first = last & kPixelBits;
-        run.rowPosition += length;
-      } else {
-        // A long string, or one that runs into the next row: built on the stack first.
-        std::uint8_t* end = stackTop;
-        unsigned chainCode = code;
-        if (isNext) {
-          *--end = static_cast<std::uint8_t>(run.firstPixel);
-          chainCode = run.previousCode;
-        }
-        const std::uint8_t* const string = writeChain(area, chainCode, end);
-        if (string == nullptr) {
-          return leave(PictureStatus::badCode);
-        }
-        length = static_cast<unsigned>(stackTop - string);
-        first = string[0];
-        run.store(area);
-        if (placePixels(context, string, length) == RowEnd::imageDone) {
-          return PictureStatus::ok;
-        }
-        run.rowPosition = area.rowPosition;
-      }
-    } else if (code == clearCode) {
-      run.resetCodes(area);
-      afterClear = true;
-      continue;
-    } else {
-      return leave(PictureStatus::ok);  // the end code
-    }
-
-    if (run.rowPosition == rowEnd) {
-      run.store(area);
-      if (finishRow(context) == RowEnd::imageDone) {
-        return PictureStatus::ok;
-      }
-      run.rowPosition = area.rowPosition;
-    }
-    // The entry is the previous string followed by this string's first pixel.
-    if (!afterClear && run.nextCode < kMaxCodes) {
-      run.addEntry(area, first, previousLength + 1);
-    }
-    run.previousCode = code;
-    run.firstPixel = first;
-    previousLength = length;
-    afterClear = false;
-  }
+  CodeDecoder decoder(context);
+  return decoder.decode();
 }
 
 }  // namespace pathsong
