@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "corpus.h"
@@ -69,6 +70,42 @@ TEST(Differential, CorpusMatchesGiflibPixelForPixel) {
     ++compared;
   }
   EXPECT_EQ(compared, kCorpusSize);
+}
+
+TEST(Differential, TheGamesPicturesMatchGiflibPixelForPixel) {
+  static constexpr const char* kPictures[] = {"titled.pic",  "credits.pic",  "reg.pic",
+                                              "choosed.pic", "level.pic",    "playfld.pic",
+                                              "win.pic",     "gameover.pic", "timeout.pic"};
+  constexpr std::size_t kTableStart = 13;  // the global colour table follows the header
+  const auto workArea = std::make_unique<PictureWorkArea>();
+  auto screen = std::make_unique<std::array<std::uint8_t, kScreenWidth * kScreenHeight>>();
+  std::array<ColourRegister, kColourRegisterCount> colours{};
+  std::array<std::uint8_t, kScreenColours> paletteRegisters{};
+  PictureLoader loader;
+  for (const char* name : kPictures) {
+    const std::string path = std::string(PATHSONG_ASSETS_DIR) + "/" + name;
+    std::ifstream in(path, std::ios::binary);
+    CorpusFile file{name,
+                    0,
+                    0,
+                    kScreenWidth,
+                    kScreenHeight,
+                    {},
+                    {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}};
+    const std::vector<std::uint8_t> expected = giflibPixels(file.bytes);
+    ASSERT_EQ(expected.size(), screen->size()) << name;
+    screen->fill(kUntouched);
+    std::int16_t colourCount = 0;
+    ASSERT_EQ(loader.loadPicture(gameRequest(*workArea, path, colourCount),
+                                 PictureDisplay{*screen, colours, paletteRegisters, {}}),
+              0)
+        << name << ": " << pictureStatusName(loader.lastStatus());
+    EXPECT_EQ(mismatches(file, expected, *screen), 0) << name;
+    ASSERT_EQ(colourCount, kScreenColours) << name;
+    for (std::size_t i = 0; i < kScreenColours; ++i) {
+      EXPECT_EQ(colours[i].green, file.bytes[kTableStart + 3 * i + 1] / 4) << name << " " << i;
+    }
+  }
 }
 
 }  // namespace
