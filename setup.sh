@@ -11,7 +11,7 @@ build_dir=${PATHSONG_BUILD_DIR:-build}
 packages=(g++ cmake make pkg-config libsdl2-dev libgtest-dev)
 if [ "$mode" = test ]; then
   # The tests also drive the game in a real X window and check the decoder against giflib.
-  packages+=(libgif-dev libbenchmark-dev libstb-dev xvfb python3 python3-xlib clang)
+  packages+=(libgif-dev libbenchmark-dev libstb-dev xvfb python3 python3-xlib clang libclang-rt-dev)
 fi
 
 missing=()

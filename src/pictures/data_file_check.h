@@ -23,7 +23,7 @@ inline constexpr std::array<CheckedFile, 8> kCheckedFiles{{
     {"playfld.pic", 14244},
     {"level.pic", 11714},
     {"credits.pic", 12747},
-    {"gameover.pic", 9143},
+    {"gameover.pic", 12096},
     {"timeout.pic", 9736},
     {"win.pic", 9789},
 }};

@@ -11,60 +11,16 @@ namespace pathsong::testing {
 namespace {
 
 // Where the player rests the mouse: inside no click area, clear of the pads and texts.
-constexpr int kRestX = 600;
-constexpr int kRestY = 380;
+constexpr watch::Point kRest{600, 380};
 // A person takes a moment before acting on a new screen, and tries again if nothing
 // happened for a good while.
 constexpr long kReactionPumps = 400;
 constexpr long kRetryPumps = 4000;
 constexpr long kHoldLimitPumps = 3000;
 
-constexpr Area kPointerArea{161, 37, 178, 55};
-constexpr std::array<Area, 3> kIconAreas{
-    {{161, 115, 200, 164}, {272, 108, 338, 173}, {417, 113, 482, 177}}};
-constexpr std::array<std::pair<int, int>, 6> kPadCorners{
-    {{130, 140}, {280, 140}, {450, 140}, {130, 270}, {280, 270}, {450, 270}}};
-// Points well inside the click areas of the pads, the icons and the level buttons.
-constexpr std::array<std::pair<int, int>, 6> kPadClicks{
-    {{149, 166}, {305, 166}, {477, 166}, {149, 291}, {305, 291}, {477, 291}}};
-constexpr std::array<int, 3> kIconClickX{170, 296, 442};
-constexpr std::array<int, 3> kIconClickY{132, 237, 347};
-constexpr int kLevelClickX = 305;
-constexpr std::array<int, 3> kLevelClickY{215, 246, 273};
-
 constexpr int kRow27Top = 26 * 16;
 constexpr Area kRow27{0, kRow27Top, kScreenWidth - 1, kRow27Top + 15};
-constexpr Area kCorner{555, 5, 621, 70};
-
-const std::array<std::pair<const char*, View>, 9> kViews{{{"titled.pic", View::title},
-                                                          {"credits.pic", View::credits},
-                                                          {"reg.pic", View::reg},
-                                                          {"choosed.pic", View::iconChoice},
-                                                          {"level.pic", View::levelChoice},
-                                                          {"playfld.pic", View::playField},
-                                                          {"win.pic", View::win},
-                                                          {"gameover.pic", View::gameOver},
-                                                          {"timeout.pic", View::timeout}}};
-
-// Sample points for telling the pictures apart, clear of everything the game draws over
-// them: texts, pads, the corner icon and the places the pointer visits.
-std::vector<int> samplePoints() {
-  std::vector<int> points;
-  unsigned state = 12345;
-  while (points.size() < 400) {
-    state = state * 1103515245u + 12345u;
-    const int x = static_cast<int>((state >> 8) % kScreenWidth);
-    const int y = static_cast<int>((state >> 4) % 400);
-    const bool text = y < 16 || (y >= 128 && y < 144 && x >= 280 && x < 320);
-    const bool pads = x >= 80 && x < 560 && y >= 90 && y < 400;
-    const bool corner = x >= 550 && y < 75;
-    const bool rest = x >= 595 && y >= 375;
-    if (!text && !pads && !corner && !rest) {
-      points.push_back(y * kScreenWidth + x);
-    }
-  }
-  return points;
-}
+constexpr watch::Point kCorner{555, 5};
 
 bool isEnd(View v) {
   return v == View::win || v == View::gameOver || v == View::timeout;
@@ -73,7 +29,7 @@ bool isEnd(View v) {
 }  // namespace
 
 TestPlayer::TestPlayer(std::map<std::string, Pixels> references, std::vector<GamePlan> plans)
-    : references_(std::move(references)), plans_(std::move(plans)) {}
+    : references_(references), plans_(std::move(plans)) {}
 
 const GamePlan& TestPlayer::plan() const {
   const std::size_t index = games_.empty() ? 0 : games_.size() - 1;
@@ -85,38 +41,10 @@ bool TestPlayer::atSlip(int turn, int step) const {
          plan().slipStep == step;
 }
 
-View TestPlayer::identify(const Pixels& frame) const {
-  static const std::vector<int> points = samplePoints();
-  std::size_t zeros = 0;
-  for (int p : points) {
-    zeros += frame[p] == 0 ? 1 : 0;
-  }
-  if (zeros * 100 >= points.size() * 98) {
-    return View::blank;
-  }
-  View best = View::unknown;
-  std::size_t bestMismatches = points.size() / 10;
-  for (const auto& [name, view] : kViews) {
-    const auto found = references_.find(name);
-    if (found == references_.end()) {
-      continue;
-    }
-    std::size_t mismatches = 0;
-    for (int p : points) {
-      mismatches += frame[p] != found->second[p] ? 1 : 0;
-    }
-    if (mismatches < bestMismatches) {
-      bestMismatches = mismatches;
-      best = view;
-    }
-  }
-  return best;
-}
-
 void TestPlayer::operator()(ScriptedHost& host) {
   if (!started_) {
     started_ = true;
-    host.setMouse(kRestX, kRestY, false);
+    watch::restAt(host, kRest);
   }
   ++pumpsInView_;
   ++pumpsSinceAction_;
@@ -136,7 +64,7 @@ void TestPlayer::operator()(ScriptedHost& host) {
 
 void TestPlayer::look(ScriptedHost& host) {
   const Pixels& frame = host.frame();
-  const View seen = identify(frame);
+  const View seen = references_.identify(frame);
   if (seen != view_) {
     enterView(host, seen);
   }
@@ -183,10 +111,8 @@ void TestPlayer::enterView(ScriptedHost& host, View view) {
 
 void TestPlayer::lookAtField(ScriptedHost& host, const Pixels& frame) {
   GameRecord& record = game();
-  const Pixels& icons = references_.at("choosed.pic");
-  const Area& icon = kIconAreas[plan().icon - 1];
-  for (std::size_t i = 0; i < kPadCorners.size(); ++i) {
-    const bool lit = sameArea(frame, kPadCorners[i].first, kPadCorners[i].second, icons, icon);
+  for (std::size_t i = 0; i < padLit_.size(); ++i) {
+    const bool lit = watch::padLit(references_, frame, static_cast<int>(i) + 1, plan().icon);
     if (lit && !padLit_[i]) {
       const int pad = static_cast<int>(i) + 1;
       if (ownFlashesDue_ > 0) {
@@ -209,8 +135,7 @@ void TestPlayer::lookAtField(ScriptedHost& host, const Pixels& frame) {
     if (const auto score = numberAt(frame, 27, 11)) {
       if (record.scores.empty()) {
         // The play field has just opened with its first score line.
-        record.cornerIconAtOpening =
-            sameArea(frame, kCorner.left, kCorner.top, icons, kIconAreas[plan().icon - 1]);
+        record.cornerIconAtOpening = watch::iconShownAt(references_, frame, kCorner, plan().icon);
       }
       record.scores.push_back(*score);
       record.goalLengths.push_back(numberAt(frame, 27, 75).value_or(-1));
@@ -222,15 +147,15 @@ void TestPlayer::lookAtField(ScriptedHost& host, const Pixels& frame) {
   }
   if (redrawPending_ && !redrawDone_) {
     // The bare play field: the picture itself everywhere but under the resting pointer.
-    const Pixels& field = references_.at("playfld.pic");
-    const bool bare = areasEqual(frame, field, {0, 0, kScreenWidth - 1, kRestY - 1}) &&
-                      areasEqual(frame, field, {0, kRestY, kRestX - 1, kScreenHeight - 1});
+    const Pixels& field = references_.of(View::playField);
+    const bool bare = areasEqual(frame, field, {0, 0, kScreenWidth - 1, kRest.y - 1}) &&
+                      areasEqual(frame, field, {0, kRest.y, kRest.x - 1, kScreenHeight - 1});
     if (bare) {
       record.bareFieldAfterRedraw = true;
       redrawDone_ = true;
     }
   }
-  const bool pointer = sameArea(frame, kRestX, kRestY, icons, kPointerArea);
+  const bool pointer = watch::pointerAt(references_, frame, kRest);
   if (pointer && !pointerShown_) {
     pointerShown_ = true;
     onAsked(host);
@@ -296,9 +221,9 @@ void TestPlayer::onAsked(ScriptedHost& host) {
 void TestPlayer::answerPad(ScriptedHost& host, int pad, Answer how) {
   ++ownFlashesDue_;
   if (how == Answer::byKey) {
-    tapKey(host, std::string(1, static_cast<char>('0' + pad)));
+    tapDigit(host, pad);
   } else {
-    beginHold(host, kPadClicks[pad - 1].first, kPadClicks[pad - 1].second);
+    beginHold(host, watch::kPadClicks[static_cast<std::size_t>(pad - 1)]);
   }
 }
 
@@ -335,24 +260,24 @@ void TestPlayer::actOnView(ScriptedHost& host) {
       if (p.answer == Answer::byKey) {
         tapKey(host, " ");
       } else {
-        beginHold(host, kRestX, kRestY);
+        beginHold(host, kRest);
       }
       break;
     case View::iconChoice: {
       const bool refuse = p.refusedIcon != 0 && game().iconScreensShown == 1 && actionsInView_ == 0;
       const int icon = refuse ? p.refusedIcon : p.icon;
       if (p.answer == Answer::byKey) {
-        tapKey(host, std::string(1, static_cast<char>('0' + icon)));
+        tapDigit(host, icon);
       } else {
-        beginHold(host, kIconClickX[(icon - 1) % 3], kIconClickY[(icon - 1) / 3]);
+        beginHold(host, watch::iconClick(icon));
       }
       break;
     }
     case View::levelChoice:
       if (p.answer == Answer::byKey) {
-        tapKey(host, std::string(1, static_cast<char>('0' + p.level)));
+        tapDigit(host, p.level);
       } else {
-        beginHold(host, kLevelClickX, kLevelClickY[p.level - 1]);
+        beginHold(host, watch::levelClick(p.level));
       }
       break;
     default:
@@ -362,8 +287,8 @@ void TestPlayer::actOnView(ScriptedHost& host) {
   pumpsSinceAction_ = 0;
 }
 
-void TestPlayer::beginHold(ScriptedHost& host, int x, int y) {
-  host.setMouse(x, y, true);
+void TestPlayer::beginHold(ScriptedHost& host, watch::Point at) {
+  watch::holdAt(host, at);
   holding_ = true;
   holdView_ = view_;
   holdPumps_ = 0;
@@ -373,13 +298,18 @@ void TestPlayer::beginHold(ScriptedHost& host, int x, int y) {
 }
 
 void TestPlayer::releaseHold(ScriptedHost& host) {
-  host.setMouse(kRestX, kRestY, false);
+  watch::restAt(host, kRest);
   holding_ = false;
   pumpsSinceAction_ = 0;
 }
 
 void TestPlayer::tapKey(ScriptedHost& host, std::string key) {
   host.pressKey(std::move(key));
+  pumpsSinceAction_ = 0;
+}
+
+void TestPlayer::tapDigit(ScriptedHost& host, int digit) {
+  watch::pressDigit(host, digit);
   pumpsSinceAction_ = 0;
 }
 

@@ -13,26 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "answers.h"
 #include "platform/host.h"
 #include "platform/scripted/scripted_host.h"
+#include "views.h"
 
 namespace pathsong::testing {
 
-enum class View {
-  unknown,
-  blank,
-  title,
-  credits,
-  reg,
-  iconChoice,
-  levelChoice,
-  playField,
-  win,
-  gameOver,
-  timeout
-};
-
-enum class Answer { byKey, byClick };
+// The screens the player tells apart, and how it answers.
+using View = watch::View;
+using Answer = watch::Answer;
 
 // What the player does differently in one game, at one step of one turn.
 enum class Slip {
@@ -90,21 +80,21 @@ class TestPlayer {
   const std::vector<GameRecord>& games() const { return games_; }
 
  private:
-  View identify(const Pixels& frame) const;
   void look(ScriptedHost& host);
   void lookAtField(ScriptedHost& host, const Pixels& frame);
   void enterView(ScriptedHost& host, View view);
   void actOnView(ScriptedHost& host);
   void onAsked(ScriptedHost& host);
   void answerPad(ScriptedHost& host, int pad, Answer how);
-  void beginHold(ScriptedHost& host, int x, int y);
+  void beginHold(ScriptedHost& host, watch::Point at);
   void releaseHold(ScriptedHost& host);
   void tapKey(ScriptedHost& host, std::string key);
+  void tapDigit(ScriptedHost& host, int digit);
   const GamePlan& plan() const;
   GameRecord& game() { return games_.back(); }
   bool atSlip(int turn, int step) const;
 
-  std::map<std::string, Pixels> references_;
+  watch::References references_;
   std::vector<GamePlan> plans_;
   std::vector<GameRecord> games_;
   bool started_ = false;

@@ -90,11 +90,37 @@ void winScreen(Canvas& canvas) {
   textStrip(canvas, kPromptFirstRow, kPromptLastRow);
 }
 
+// A small row of the six pads with a cross through the one that was wrong.
+void missedPad(Canvas& canvas) {
+  constexpr int kSide = 44;
+  constexpr int kGap = 16;
+  constexpr int kTop = 290;
+  constexpr int kWrong = 4;
+  const int count = static_cast<int>(kPadColours.size());
+  const int left = (kWidth - (count * kSide + (count - 1) * kGap)) / 2;
+  for (int i = 0; i < count; ++i) {
+    const int x = left + i * (kSide + kGap);
+    const Rect face{x, kTop, x + kSide - 1, kTop + kSide - 1};
+    well(canvas, face.inset(-4), black, 2);
+    fill(canvas, face.inset(-2), black);
+    pad(canvas, face, i + 1);
+  }
+  const int x = left + (kWrong - 1) * (kSide + kGap);
+  const Rect cross{x - 8, kTop - 8, x + kSide + 7, kTop + kSide + 7};
+  const auto onCross = [](double width) {
+    return
+        [width](double u, double v) { return std::abs(u - v) < width || std::abs(u + v) < width; };
+  };
+  shape(canvas, cross, black, onCross(0.26));
+  shape(canvas, cross, red, onCross(0.14));
+}
+
 void gameOverScreen(Canvas& canvas) {
   background(canvas);
   title(canvas, 110, "Game over", 5, red, orange);
   caption(canvas, 220, "That was not the next pad.", white);
   caption(canvas, 244, "Watch closely and try again!", silver);
+  missedPad(canvas);
   textStrip(canvas, 26, 26);
   gridText(canvas, 26, 25, "Your score:");
   gridText(canvas, 26, 52, "Level:");

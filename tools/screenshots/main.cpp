@@ -52,7 +52,7 @@ int fail(std::string_view message) {
 // The game creates an empty file for a missing picture; the tool refuses a folder that
 // lacks one instead, so a wrong path never leaves files behind.
 bool allPicturesPresent(const fs::path& assets) {
-  for (const PictureView& picture : kPictureViews) {
+  for (const watch::PictureView& picture : watch::kPictureViews) {
     std::error_code error;
     if (!fs::is_regular_file(assets / picture.file, error)) {
       std::cerr << "pathsong-screenshots: no picture " << (assets / picture.file).string() << '\n';
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
     return fail("cannot enter " + assets.string());
   }
 
-  const References references;
+  const References references = References::decode();
   const auto player = std::make_unique<ScreenshotPlayer>(references);
   play(*player);
   if (!player->trouble().empty()) {

@@ -3,8 +3,8 @@
 
 #include <string_view>
 
+#include "answers.h"
 #include "game/intro.h"
-#include "game/pads.h"
 #include "game/status_texts.h"
 #include "platform/platform.h"
 
@@ -20,20 +20,13 @@ constexpr Nanos kRepressTime = 3 * kNanosPerSecond;
 
 // The pointer rests right of the play field, outside every pad band and cell, so it never
 // covers a pad; on the icon choice it hovers over the star of icon 2.
-constexpr int kRestX = 600;
-constexpr int kRestY = 250;
-constexpr int kHoverX = 300;
-constexpr int kHoverY = 135;
-constexpr int kPointerWidth = 18;
-constexpr int kPointerHeight = 19;
-
-// The pointer's opaque box and the flash icon each change most of the pixels they cover.
-constexpr double kPointerShare = 0.3;
-constexpr double kLitShare = 0.4;
+constexpr watch::Point kRest{600, 250};
+constexpr watch::Point kHover{300, 135};
 
 constexpr std::string_view kAnyKey = " ";
-constexpr std::string_view kIconKey = "2";
-constexpr std::string_view kLevelKey = "1";
+// Icon 2 is the flash icon the game is played with; level 1 is the shortest game.
+constexpr int kIcon = 2;
+constexpr int kLevel = 1;
 
 }  // namespace
 
@@ -84,7 +77,7 @@ void ScreenshotPlayer::lookAtField(const Pixels& frame, const Palette& palette) 
     asks_ = 0;
     ownFlashes_ = 0;
   }
-  const bool pointer = pointerAt(frame, kRestX, kRestY);
+  const bool pointer = watch::pointerAt(references_, frame, kRest);
   askPending_ = askPending_ || (pointer && !pointerShown_);
   pointerShown_ = pointer;
 }
@@ -109,17 +102,18 @@ void ScreenshotPlayer::act(ScriptedHost& host) {
       pressWhenDue(host, std::string(kAnyKey));
       break;
     case View::iconChoice:
-      moveMouseOnce(host, kHoverX, kHoverY);
-      if (settled() && !shot(Moment::icons).taken && pointerAt(host.frame(), kHoverX, kHoverY)) {
+      moveMouseOnce(host, kHover);
+      if (settled() && !shot(Moment::icons).taken &&
+          watch::pointerAt(references_, host.frame(), kHover)) {
         take(Moment::icons, host);
       }
       if (shot(Moment::icons).taken) {
-        pressWhenDue(host, std::string(kIconKey));
+        pressWhenDue(host, std::to_string(kIcon));
       }
       break;
     case View::levelChoice:
-      moveMouseOnce(host, kRestX, kRestY);
-      pressWhenDue(host, std::string(kLevelKey));
+      moveMouseOnce(host, kRest);
+      pressWhenDue(host, std::to_string(kLevel));
       break;
     case View::playField:
       answer(host);
@@ -139,7 +133,7 @@ void ScreenshotPlayer::act(ScriptedHost& host) {
     case View::timeout:
       giveUp(host, "the game was lost instead of won");
       break;
-    case View::other:
+    case View::unknown:
       break;
   }
 }
@@ -154,7 +148,7 @@ void ScreenshotPlayer::answer(ScriptedHost& host) {
     return;
   }
   repeating_ = true;
-  host.pressKey(std::to_string(demo_[asks_]));
+  watch::pressDigit(host, demo_[asks_]);
   ++asks_;
 }
 
@@ -162,23 +156,17 @@ bool ScreenshotPlayer::settled() const {
   return now_ - lastPresentAt_ >= kSettledTime;
 }
 
-bool ScreenshotPlayer::pointerAt(const Pixels& frame, int x, int y) const {
-  const Area box{x, y, x + kPointerWidth - 1, y + kPointerHeight - 1};
-  return references_.changedShare(frame, view_, box) > kPointerShare;
-}
-
 int ScreenshotPlayer::litPad(const Pixels& frame) const {
-  for (const Pad& pad : kPads) {
-    const Area area{pad.left, pad.top, pad.right, pad.bottom};
-    if (references_.changedShare(frame, View::playField, area) > kLitShare) {
-      return pad.number;
+  for (int pad = 1; pad <= watch::kPadCount; ++pad) {
+    if (watch::padLit(references_, frame, pad, kIcon)) {
+      return pad;
     }
   }
   return 0;
 }
 
 bool ScreenshotPlayer::textPrinted(const Pixels& frame, int row, int column, int columns) const {
-  return references_.changedShare(frame, view_, textArea(row, column, columns)) > 0;
+  return references_.changedShare(frame, view_, watch::textArea(row, column, columns)) > 0;
 }
 
 void ScreenshotPlayer::take(Moment moment, const ScriptedHost& host) {
@@ -193,9 +181,9 @@ void ScreenshotPlayer::pressWhenDue(ScriptedHost& host, const std::string& key) 
   }
 }
 
-void ScreenshotPlayer::moveMouseOnce(ScriptedHost& host, int x, int y) {
+void ScreenshotPlayer::moveMouseOnce(ScriptedHost& host, watch::Point at) {
   if (!mouseMoved_) {
-    host.setMouse(x, y);
+    watch::restAt(host, at);
     mouseMoved_ = true;
   }
 }

@@ -12,10 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "field.h"
 #include "platform/scripted/scripted_host.h"
 #include "views.h"
 
 namespace pathsong::screenshots {
+
+using watch::References;
+using watch::View;
 
 enum class Moment { title, icons, playing, win };
 inline constexpr int kMomentCount = 4;
@@ -45,12 +49,11 @@ class ScreenshotPlayer {
   void act(ScriptedHost& host);
   void answer(ScriptedHost& host);
   bool settled() const;
-  bool pointerAt(const Pixels& frame, int x, int y) const;
   int litPad(const Pixels& frame) const;
   bool textPrinted(const Pixels& frame, int row, int column, int columns) const;
   void take(Moment moment, const ScriptedHost& host);
   void pressWhenDue(ScriptedHost& host, const std::string& key);
-  void moveMouseOnce(ScriptedHost& host, int x, int y);
+  void moveMouseOnce(ScriptedHost& host, watch::Point at);
   void giveUp(ScriptedHost& host, std::string why);
 
   const References& references_;
@@ -62,7 +65,7 @@ class ScreenshotPlayer {
   Nanos lastPresentAt_ = 0;
   bool keyPressed_ = false;  // since the view began
   Nanos keyPressedAt_ = 0;
-  View view_ = View::other;
+  View view_ = View::unknown;
   bool mouseMoved_ = false;
 
   // The game, as the player follows it.

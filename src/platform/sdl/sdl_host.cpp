@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <string_view>
 
 #include "platform/sdl/sdl_host_impl.h"
 
@@ -10,6 +11,18 @@ namespace pathsong {
 namespace {
 
 constexpr long kNanosPerHundredth = 10'000'000;
+
+// Without a window system SDL falls back to drivers that show nothing at all. Only a caller
+// that asks for one by name (the tests) gets it; a player gets a clear error instead.
+bool showsNothing(const char* driver) {
+  const std::string_view name = driver != nullptr ? driver : "";
+  return name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
+bool askedFor(const char* driver) {
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return asked != nullptr && driver != nullptr && SDL_strcasecmp(asked, driver) == 0;
+}
 
 }  // namespace
 
@@ -22,6 +35,11 @@ std::unique_ptr<SdlHost> SdlHost::create(std::string& error) {
     return nullptr;
   }
   impl->subsystems.video = true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (showsNothing(driver) && !askedFor(driver)) {
+    error = "cannot open a display: no window system found (is DISPLAY or WAYLAND_DISPLAY set?)";
+    return nullptr;
+  }
   if (!impl->openWindow(error)) {
     return nullptr;
   }

@@ -1,17 +1,21 @@
-// views.h -- what the screenshot player recognises on the screen: the pictures and parts of them.
+// views.h -- the game's pictures as references, and telling which one a frame shows.
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host.h"
 
-namespace pathsong::screenshots {
+namespace pathsong::watch {
 
-// The screens the player tells apart; `other` is anything else (a cleared screen, text).
+// The screens a player tells apart; `unknown` is anything else (a cleared screen, text).
 enum class View {
-  other,
+  unknown,
   title,
   credits,
   reg,
@@ -55,22 +59,31 @@ struct Area {
 // The area of `columns` text cells from `column` on text row `row` (both counted from 1).
 Area textArea(int row, int column, int columns);
 
-// The nine pictures as the game shows them on a cleared screen, in kPictureViews' order.
+// The nine pictures as the game shows them on a cleared screen.
 class References {
  public:
+  // Takes the pictures by file name; a picture missing from `pictures` is never identified
+  // and reads as a black screen.
+  explicit References(const std::map<std::string, Pixels>& pictures);
+
   // Decodes every picture with the game's own showPicture, from the current folder.
-  References();
+  static References decode();
 
   const Pixels& of(View view) const;
-  // The share (0 to 1) of sampled pixels in which the frame matches the picture.
-  double sameShare(const Pixels& frame, View view) const;
-  // The picture the frame matches best, when most of its pixels match; else View::other.
+  // The picture the frame matches in all but a few of its sample points (the one that
+  // matches best), View::unknown for a cleared screen or when none matches.
   View identify(const Pixels& frame) const;
   // The share (0 to 1) of the area's pixels in which the frame differs from the picture.
   double changedShare(const Pixels& frame, View view, Area area) const;
+  // True when the frame shows exactly `area` of the picture, moved to (x, y).
+  bool shows(const Pixels& frame, int x, int y, View view, Area area) const;
 
  private:
+  References();
+
   std::unique_ptr<std::array<Pixels, kPictureCount>> pictures_;
+  std::array<bool, kPictureCount> present_{};
+  std::vector<int> samples_;
 };
 
-}  // namespace pathsong::screenshots
+}  // namespace pathsong::watch
