@@ -21,7 +21,7 @@ constexpr unsigned kFullBitCount = 56;
 // firstFreeCode (a root) leads to itself and holds its own pixel and the length 1, so that a
 // walk down a chain may run past the string's first pixel and keep finding that pixel.
 constexpr int kLengthShift = 8;
-constexpr unsigned kLongString = 256;
+constexpr unsigned kLongestKept = 255;
 // Strings up to this long (nearly every string of noise) are written with no test on their
 // length: two table steps and the root.
 constexpr int kShortString = 3;
@@ -104,9 +104,15 @@ PictureStatus setUpCodes(PictureWorkArea& area) {
   area.initialWidth = static_cast<std::uint8_t>(minimumCodeSize + 1);
   area.initialLimit = static_cast<std::uint16_t>(1u << area.initialWidth);
   area.initialMask = static_cast<std::uint16_t>(area.initialLimit - 1);
-  for (unsigned root = 0; root < area.firstFreeCode; ++root) {
+  for (unsigned root = 0; root < clearCode; ++root) {
     area.prefix[root] = static_cast<std::uint16_t>(root);
     area.suffix[root] = static_cast<std::uint16_t>((root & kPixelBits) | (1u << kLengthShift));
+  }
+  // The clear and end codes have the length 0 of a long string, which sends them off the
+  // path of ordinary strings without a test of their own.
+  for (unsigned code = clearCode; code < area.firstFreeCode; ++code) {
+    area.prefix[code] = static_cast<std::uint16_t>(code);
+    area.suffix[code] = 0;
   }
   area.currentRow = area.imageTop;
   area.rowPosition = area.imageLeft;
@@ -152,7 +158,7 @@ class CodeDecoder {
     if (const PictureStatus status = takeCode(code); status != PictureStatus::ok) {
       return stop(status);
     }
-    if (code >= nextCode_ || code - clearCode_ < 2u) [[unlikely]] {
+    if (code >= nextCode_) [[unlikely]] {
       return specialCode(code);
     }
     const unsigned entry = area_.suffix[code];
@@ -170,12 +176,14 @@ class CodeDecoder {
       if (rowPosition_ == rowEnd_ && endRow() == RowEnd::imageDone) [[unlikely]] {
         return stop(PictureStatus::ok);
       }
+    } else if (code - clearCode_ < 2u) {
+      return specialCode(code);
     } else if (placeByStack(code, StringKind::entry, first) == Flow::stop) {
       return Flow::stop;
     }
-    addEntry(first, previousLength_ + 1);
+    addEntry(first);
     previousCode_ = code;
-    previousLength_ = length != 0 ? length : stringLength_;
+    previousLength_ = length != 0 ? length : std::min(stringLength_, kLongestKept);
     return Flow::go;
   }
 
@@ -194,7 +202,7 @@ class CodeDecoder {
     // The code about to be entered: the previous string followed by its own first pixel.
     const unsigned length = previousLength_ + 1;
     unsigned first = 0;
-    if (length < kLongString && rowPosition_ + length <= rowEnd_) {
+    if (previousLength_ < kLongestKept && rowPosition_ + length <= rowEnd_) {
       std::uint8_t* const start = area_.rowBuffer.data() + rowPosition_;
       const unsigned root = writeString(area_, previousCode_, area_.suffix[previousCode_], start,
                                         static_cast<int>(previousLength_));
@@ -210,9 +218,9 @@ class CodeDecoder {
     } else if (placeByStack(code, StringKind::nextEntry, first) == Flow::stop) {
       return Flow::stop;
     }
-    addEntry(first, length);
+    addEntry(first);
     previousCode_ = code;
-    previousLength_ = length;
+    previousLength_ = std::min(length, kLongestKept);
     return Flow::go;
   }
 
@@ -342,14 +350,15 @@ class CodeDecoder {
     mask_ = area_.initialMask;
   }
 
-  // Enters the previous string followed by `pixel` at nextCode; `length` is the entry's.
-  void addEntry(unsigned pixel, unsigned length) {
+  // Enters the previous string followed by `pixel` at nextCode. Its length is one more than
+  // the previous string's; 255 and more make 256, which the 16-bit entry keeps as 0.
+  void addEntry(unsigned pixel) {
     if (nextCode_ >= kMaxCodes) {
       return;  // a full table stays as it is until the next clear code
     }
     area_.prefix[nextCode_] = static_cast<std::uint16_t>(previousCode_);
-    const unsigned kept = length < kLongString ? length : 0;
-    area_.suffix[nextCode_] = static_cast<std::uint16_t>(pixel | (kept << kLengthShift));
+    area_.suffix[nextCode_] =
+        static_cast<std::uint16_t>(pixel | ((previousLength_ + 1) << kLengthShift));
     ++nextCode_;
     if (nextCode_ == limit_ && width_ < kMaxCodeWidth) {
       ++width_;
@@ -412,7 +421,7 @@ class CodeDecoder {
   unsigned limit_ = 0;
   unsigned nextCode_ = 0;
   unsigned previousCode_ = 0;
-  unsigned previousLength_ = 0;
+  unsigned previousLength_ = 0;  // 255 for every longer string
   unsigned rowPosition_ = 0;
   unsigned stringLength_ = 0;
   PictureStatus result_ = PictureStatus::ok;
