@@ -204,12 +204,18 @@ class CodeDecoder {
     unsigned first = 0;
     if (previousLength_ < kLongestKept && rowPosition_ + length <= rowEnd_) {
       std::uint8_t* const start = area_.rowBuffer.data() + rowPosition_;
-      const unsigned root = writeString(area_, previousCode_, area_.suffix[previousCode_], start,
-                                        static_cast<int>(previousLength_));
-      if (root >= firstFree_) {
-        return stop(PictureStatus::badCode);
+      if (rowPosition_ - area_.imageLeft >= previousLength_) {
+        // The previous string lies just before, in this row: a copy of it, no chain to follow.
+        std::memcpy(start, start - previousLength_, previousLength_);
+        first = start[0];
+      } else {
+        const unsigned root = writeString(area_, previousCode_, area_.suffix[previousCode_],
+                                          start, static_cast<int>(previousLength_));
+        if (root >= firstFree_) {
+          return stop(PictureStatus::badCode);
+        }
+        first = root & kPixelBits;
       }
-      first = root & kPixelBits;
       start[previousLength_] = static_cast<std::uint8_t>(first);
       rowPosition_ += length;
       if (rowPosition_ == rowEnd_ && endRow() == RowEnd::imageDone) {
