@@ -55,13 +55,16 @@ bool decodeWith(Peer peer, OurDecoder& ours, const BenchFile& file, Indices& ind
   return false;
 }
 
-// Collects each run's time per picture, keyed by its name.
+// Collects each benchmark's time per picture, keyed by its name: the least over its
+// repetitions, the run that the other work on a shared machine disturbed least (run with
+// --benchmark_repetitions=N --benchmark_enable_random_interleaving=true to spread them).
 class CollectingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Iteration) {
-        nanos[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        const auto [at, added] = nanos.try_emplace(run.benchmark_name(), run.GetAdjustedCPUTime());
+        at->second = std::min(at->second, run.GetAdjustedCPUTime());
       }
     }
     ConsoleReporter::ReportRuns(runs);

@@ -24,25 +24,27 @@ constexpr int kLengthShift = 8;
 constexpr unsigned kLongestKept = 255;
 // Strings up to this long (nearly every string of noise) are written with no test on their
 // length: two table steps and the root.
-constexpr int kShortString = 3;
+constexpr unsigned kShortString = 3;
 
 // Writes the string of `code`, `length` (1 to 255) pixels, backwards from start[length - 1]
 // to start[0], and returns the root the chain ends on, whose low byte is the first pixel.
 // `entry` is the code's suffix entry, read whole by the caller: a byte read of its length
 // alone right after the entry was made could not take the value from the pending store.
-// A short string's pixels go to their places whatever its length: positions before the start
-// are taken as the start, which a root's entry fills with the root's own pixel again.
+// A short string (1 to 3 pixels) is written without a test of its length: its middle pixel
+// goes to (length - 1) / 2, which is the start for lengths 1 and 2, where a root's entry puts
+// the root's own pixel again.
 unsigned writeString(const PictureWorkArea& area, unsigned code, unsigned entry,
-                     std::uint8_t* start, int length) {
+                     std::uint8_t* start, unsigned length) {
   const std::uint16_t* suffix = area.suffix.data();
   const std::uint16_t* prefix = area.prefix.data();
   start[length - 1] = static_cast<std::uint8_t>(entry);
-  code = prefix[code];
-  start[std::max(length - 2, 0)] = static_cast<std::uint8_t>(suffix[code]);
-  code = prefix[code];
+  const unsigned second = prefix[code];
+  start[(length - 1) / 2] = static_cast<std::uint8_t>(suffix[second]);
+  code = prefix[second];
   start[0] = static_cast<std::uint8_t>(code);
   if (length > kShortString) [[unlikely]] {
-    for (int at = length - kShortString; at >= 0; --at) {
+    code = second;
+    for (unsigned at = length - 1; at-- > 0;) {
       start[at] = static_cast<std::uint8_t>(suffix[code]);
       code = prefix[code];
     }
@@ -166,8 +168,8 @@ class CodeDecoder {
     unsigned first = 0;
     // A known length (not 0) that fits in the rest of the row: straight into place.
     if (length - 1u < rowEnd_ - rowPosition_) [[likely]] {
-      const unsigned root = writeString(area_, code, entry, area_.rowBuffer.data() + rowPosition_,
-                                        static_cast<int>(length));
+      const unsigned root =
+          writeString(area_, code, entry, area_.rowBuffer.data() + rowPosition_, length);
       if (root >= firstFree_) [[unlikely]] {
         return stop(PictureStatus::badCode);
       }
@@ -209,8 +211,8 @@ class CodeDecoder {
         std::memcpy(start, start - previousLength_, previousLength_);
         first = start[0];
       } else {
-        const unsigned root = writeString(area_, previousCode_, area_.suffix[previousCode_],
-                                          start, static_cast<int>(previousLength_));
+        const unsigned root =
+            writeString(area_, previousCode_, area_.suffix[previousCode_], start, previousLength_);
         if (root >= firstFree_) {
           return stop(PictureStatus::badCode);
         }
