@@ -138,11 +138,30 @@ class CodeDecoder {
 
   PictureStatus decode() {
     // The data's first code is taken as the code after a clear is.
-    if (startAfterClear() == Flow::go) {
-      while (decodeCode() == Flow::go) {
+    if (startAfterClear() == Flow::stop) {
+      return leave();
+    }
+    for (;;) {
+      const FastExit exit = decodeOrdinaryCodes();
+      Flow flow = Flow::go;
+      switch (exit.reason) {
+        case ExitReason::refill:
+          flow = refillOrStop();
+          break;
+        case ExitReason::code:
+          flow = decodeCode(exit.code);
+          break;
+        case ExitReason::rowFull:
+          flow = enterAfterFullRow(exit);
+          break;
+        case ExitReason::badChain:
+          flow = stop(PictureStatus::badCode);
+          break;
+      }
+      if (flow == Flow::stop) {
+        return leave();
       }
     }
-    return leave();
   }
 
  private:
@@ -154,12 +173,135 @@ class CodeDecoder {
     return Flow::stop;
   }
 
-  // One code of the running table.
-  Flow decodeCode() {
-    unsigned code = 0;
-    if (const PictureStatus status = takeCode(code); status != PictureStatus::ok) {
-      return stop(status);
+  // Why the loop of ordinary codes handed over: the bit buffer needs the next sub-block, a
+  // code (already taken) is not an ordinary one, the row is full (the code's string placed,
+  // its entry not yet made) or a chain did not end on a root.
+  enum class ExitReason : std::uint8_t { refill, code, rowFull, badChain };
+  struct FastExit {
+    ExitReason reason;
+    unsigned code;
+    unsigned first;
+    unsigned length;
+  };
+
+  // The loop of ordinary codes: a code below nextCode whose string has a known length and fits
+  // in the rest of the row. It runs on copies of the running values in registers, which it
+  // writes back when anything else comes; with no call inside, none of them has to be kept
+  // in memory.
+  [[gnu::noinline]] FastExit decodeOrdinaryCodes() {
+    std::uint64_t bits = bits_;
+    unsigned bitCount = bitCount_;
+    unsigned readPosition = readPosition_;
+    const unsigned blockEnd = blockEnd_;
+    unsigned width = width_;
+    unsigned mask = mask_;
+    unsigned limit = limit_;
+    unsigned nextCode = nextCode_;
+    unsigned previousCode = previousCode_;
+    unsigned previousLength = previousLength_;
+    unsigned rowPosition = rowPosition_;
+    const unsigned rowEnd = rowEnd_;
+    const unsigned firstFree = firstFree_;
+    const unsigned imageLeft = area_.imageLeft;
+    PictureWorkArea& area = area_;
+    FastExit exit{ExitReason::refill, 0, 0, 0};
+    for (;;) {
+      if (blockEnd - readPosition >= kWideLoadBytes) [[likely]] {
+        std::uint64_t word = 0;
+        std::memcpy(&word, area.fileBuffer.data() + readPosition, kWideLoadBytes);
+        if constexpr (std::endian::native == std::endian::big) {
+          word = byteSwapped(word);
+        }
+        bits |= word << bitCount;
+        readPosition += (kBitBufferBits - 1 - bitCount) / kByteBits;
+        bitCount |= kFullBitCount;
+      } else if (bitCount < width) {
+        break;
+      }
+      const unsigned code = static_cast<unsigned>(bits) & mask;
+      bits >>= width;
+      bitCount -= width;
+      std::uint8_t* const start = area.rowBuffer.data() + rowPosition;
+      unsigned length = 0;
+      unsigned root = 0;
+      if (code < nextCode) [[likely]] {
+        const unsigned entry = area.suffix[code];
+        length = entry >> kLengthShift;
+        if (length - 1u >= rowEnd - rowPosition) [[unlikely]] {
+          exit = {ExitReason::code, code, 0, 0};
+          break;
+        }
+        root = writeString(area, code, entry, start, length);
+      } else {
+        // The code about to be entered: the previous string and its own first pixel.
+        length = previousLength + 1;
+        if (code != nextCode || previousLength >= kLongestKept || length > rowEnd - rowPosition ||
+            rowPosition + length + kWideLoadBytes > kRowBufferSize) [[unlikely]] {
+          exit = {ExitReason::code, code, 0, 0};
+          break;
+        }
+        if (rowPosition - imageLeft >= previousLength) {
+          copyPreviousString(start, previousLength);
+          root = start[0];
+        } else {
+          root = writeString(area, previousCode, area.suffix[previousCode], start, previousLength);
+        }
+        start[previousLength] = static_cast<std::uint8_t>(root);
+      }
+      if (root >= firstFree) [[unlikely]] {
+        exit = {ExitReason::badChain, code, 0, 0};
+        break;
+      }
+      rowPosition += length;
+      if (rowPosition == rowEnd) [[unlikely]] {
+        exit = {ExitReason::rowFull, code, root & kPixelBits, length};
+        break;
+      }
+      if (nextCode < kMaxCodes) [[likely]] {
+        area.prefix[nextCode] = static_cast<std::uint16_t>(previousCode);
+        area.suffix[nextCode] = static_cast<std::uint16_t>((root & kPixelBits) |
+                                                           ((previousLength + 1) << kLengthShift));
+        ++nextCode;
+        if (nextCode == limit && width < kMaxCodeWidth) [[unlikely]] {
+          ++width;
+          limit <<= 1;
+          mask = (mask << 1) | 1;
+        }
+      }
+      previousCode = code;
+      previousLength = length;
     }
+    bits_ = bits;
+    bitCount_ = bitCount;
+    readPosition_ = readPosition;
+    width_ = width;
+    mask_ = mask;
+    limit_ = limit;
+    nextCode_ = nextCode;
+    previousCode_ = previousCode;
+    previousLength_ = previousLength;
+    rowPosition_ = rowPosition;
+    return exit;
+  }
+
+  Flow refillOrStop() {
+    const PictureStatus status = refillAcrossSubBlocks();
+    return status == PictureStatus::ok ? Flow::go : stop(status);
+  }
+
+  // The row that the ordinary loop filled is drawn, then the code's entry is made.
+  [[gnu::noinline]] Flow enterAfterFullRow(const FastExit& exit) {
+    if (endRow() == RowEnd::imageDone) {
+      return stop(PictureStatus::ok);
+    }
+    addEntry(exit.first);
+    previousCode_ = exit.code;
+    previousLength_ = exit.length;
+    return Flow::go;
+  }
+
+  // Any code, already taken from the bit buffer.
+  [[gnu::noinline]] Flow decodeCode(unsigned code) {
     if (code >= nextCode_) [[unlikely]] {
       return specialCode(code);
     }
@@ -290,6 +432,27 @@ class CodeDecoder {
     const RowEnd end = finishRow(context_);
     restore();
     return end;
+  }
+
+  static std::uint64_t byteSwapped(std::uint64_t word) {
+    std::uint64_t swapped = 0;
+    for (unsigned i = 0; i < kWideLoadBytes; ++i) {
+      swapped = (swapped << kByteBits) | ((word >> (kByteBits * i)) & kPixelBits);
+    }
+    return swapped;
+  }
+
+  // Repeats the `length` pixels just before `start` from `start` on, eight at a time; the
+  // bytes after them, up to the next multiple of eight, take stale values that the next
+  // strings overwrite. A group read after the first may hold pixels the one before wrote,
+  // which are the ones that stood there.
+  static void copyPreviousString(std::uint8_t* start, unsigned length) {
+    const std::uint8_t* from = start - length;
+    for (unsigned done = 0; done < length; done += kWideLoadBytes) {
+      std::uint64_t group = 0;
+      std::memcpy(&group, from + done, kWideLoadBytes);
+      std::memcpy(start + done, &group, kWideLoadBytes);
+    }
   }
 
   // Takes the next code. The bit buffer is topped up from the sub-block at every code while
