@@ -153,7 +153,10 @@ class CodeDecoder {
     PictureWorkArea& area = area_;
     FastExit exit{ExitReason::refill, 0, 0, 0};
     for (;;) {
-      if (blockEnd - readPosition >= kWideLoadBytes) [[likely]] {
+      if (bitCount < width) {
+        if (blockEnd - readPosition < kWideLoadBytes) [[unlikely]] {
+          break;
+        }
         std::uint64_t word = 0;
         std::memcpy(&word, area.fileBuffer.data() + readPosition, kWideLoadBytes);
         if constexpr (std::endian::native == std::endian::big) {
@@ -162,8 +165,6 @@ class CodeDecoder {
         bits |= word << bitCount;
         readPosition += (kBitBufferBits - 1 - bitCount) / kByteBits;
         bitCount |= kFullBitCount;
-      } else if (bitCount < width) {
-        break;
       }
       const unsigned code = static_cast<unsigned>(bits) & mask;
       bits >>= width;
