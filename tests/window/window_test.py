@@ -27,6 +27,7 @@ PARK = (600, 440)  # where the mouse rests: on no pad, the pointer fully on the 
 POINTER = 21       # the pointer's saved area is 21 x 21
 LIT = 0.12         # a pad whose sampled pixels differ this much from the bare field is lit
 PICTURE_WAIT = 10.0
+PAD_AREA = (130, 140, 530, 340)  # the six pads' bounding box
 
 
 def text_rows(*rows):
@@ -73,7 +74,7 @@ class Player:
         while len(flashes) < length or lit is not None:
             if time.monotonic() > deadline:
                 raise Failure(f"saw only {flashes} of a {length}-step demonstration")
-            current = self.lit_pad(self.window.screenshot())
+            current = self.lit_pad(self.window.screenshot(PAD_AREA))
             if current is not None and current != lit:
                 flashes.append(current)
             lit = current
@@ -82,7 +83,7 @@ class Player:
     def pointer_at_rest(self):
         field = self.refs.picture("playfld.pic")
         rect = (PARK[0], PARK[1], PARK[0] + 17, PARK[1] + 18)
-        return region_changed(self.window.screenshot(), field, rect, 1) > 0.1
+        return region_changed(self.window.screenshot(rect), field, rect, 1) > 0.1
 
     def answer(self, pad, by_key):
         """Waits for the pad choice, answers `pad`, and returns the time until it lit."""
@@ -92,10 +93,11 @@ class Player:
             self.window.key(str(pad))
         else:
             self.window.click(*PAD_CLICKS[pad], hold=0.1)
-        wait_for(f"pad {pad} to light", lambda: self.lit_pad(self.window.screenshot()) == pad, 5)
+        wait_for(f"pad {pad} to light", lambda: self.lit_pad(self.window.screenshot(PAD_AREA)) == pad, 5)
         latency = time.monotonic() - start
         self.window.move_mouse(*PARK)
-        wait_for(f"pad {pad} to go dark", lambda: self.lit_pad(self.window.screenshot()) is None, 5)
+        wait_for(f"pad {pad} to go dark",
+                 lambda: self.lit_pad(self.window.screenshot(PAD_AREA)) is None, 5)
         return latency
 
     def through_intro(self):

@@ -100,11 +100,17 @@ class GameWindow:
         offset_y = (g.height - SCREEN_HEIGHT * scale) // 2
         return (-origin.x, -origin.y), scale, (offset_x, offset_y), (g.width, g.height)
 
-    def screenshot(self):
-        """What the window shows now, read through Shot.rgb in 640x480 screen pixels."""
-        _, scale, offset, (w, h) = self.geometry()
-        image = self.window.get_image(0, 0, w, h, X.ZPixmap, 0xFFFFFFFF)
-        return Shot(image.data, len(image.data) // h, scale, offset)
+    def screenshot(self, area=None):
+        """What the window shows now, read through Shot.rgb in 640x480 screen pixels.
+
+        With `area` = (x1, y1, x2, y2) only that part of the screen is fetched, which keeps
+        the frequent looks at the pads quick on a busy machine."""
+        _, scale, (ox, oy), (w, h) = self.geometry()
+        x1, y1, x2, y2 = area or (0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1)
+        left, top = ox + x1 * scale, oy + y1 * scale
+        width, height = (x2 - x1 + 1) * scale, (y2 - y1 + 1) * scale
+        image = self.window.get_image(left, top, width, height, X.ZPixmap, 0xFFFFFFFF)
+        return Shot(image.data, len(image.data) // height, scale, (ox - left, oy - top))
 
     def _to_root(self, x, y):
         (wx, wy), scale, (ox, oy), _ = self.geometry()
