@@ -33,6 +33,20 @@ constexpr const char* kErrorPrompt = "Press Enter ";
   run.platform.endProgram(ExitStatus::failure);
 }
 
+// What the driver hands back from one function called with no further values.
+struct DriverAnswer {
+  std::int16_t ax = 0;
+  std::int16_t bx = 0;
+  std::int16_t cx = 0;
+  std::int16_t dx = 0;
+};
+
+DriverAnswer callFunction(Run& run, std::int16_t function) {
+  DriverAnswer answer{function};
+  mouseCall(run, answer.ax, answer.bx, answer.cx, answer.dx);
+  return answer;
+}
+
 }  // namespace
 
 void mouseCall(Run& run, std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, std::int16_t& dx) {
@@ -49,36 +63,23 @@ void mouseCall(Run& run, std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, s
 }
 
 void mouseCheck(Run& run) {
-  std::int16_t ax = kMouseReset;
-  std::int16_t bx = 0;
-  std::int16_t cx = 0;
-  std::int16_t dx = 0;
-  mouseCall(run, ax, bx, cx, dx);
-  if (ax == kMousePresent) {
+  if (callFunction(run, kMouseReset).ax == kMousePresent) {
     return;
   }
   mouseErrorScreen(run);
 }
 
 void hideDriverCursor(Run& run) {
-  std::int16_t ax = kMouseHideCursor;
-  std::int16_t bx = 0;
-  std::int16_t cx = 0;
-  std::int16_t dx = 0;
-  mouseCall(run, ax, bx, cx, dx);
+  callFunction(run, kMouseHideCursor);
 }
 
 void pollMouse(Run& run) {
   hideDriverCursor(run);
-  std::int16_t ax = kMouseQuery;
-  std::int16_t bx = 0;
-  std::int16_t cx = 0;
-  std::int16_t dx = 0;
-  mouseCall(run, ax, bx, cx, dx);
-  run.mouse.x = cx;
-  run.mouse.y = dx;
+  const DriverAnswer answer = callFunction(run, kMouseQuery);
+  run.mouse.x = answer.cx;
+  run.mouse.y = answer.dx;
   // Both buttons down count once, like the left alone; the right button counts nowhere.
-  if ((bx & kLeftButtonBit) != 0) {
+  if ((answer.bx & kLeftButtonBit) != 0) {
     ++run.mouse.leftHold;
   }
 }
