@@ -28,6 +28,10 @@ POINTER = 21       # the pointer's saved area is 21 x 21
 LIT = 0.12         # a pad whose sampled pixels differ this much from the bare field is lit
 PICTURE_WAIT = 10.0
 PAD_AREA = (130, 140, 530, 340)  # the six pads' bounding box
+REACTION = 0.3     # a person's reaction time: by then a wait has thrown its stale keys away
+MOVED_ON = 0.05    # a screen whose sampled pixels differ this much from the picture has left it
+PRESS_AGAIN = 3.0  # a press the screen has not answered in this time is made again
+PRESSES = 3
 
 
 def text_rows(*rows):
@@ -53,6 +57,40 @@ class Player:
         wait_for(f'"{name}" on the screen',
                  lambda: mismatches(self.window.screenshot(), picture, skip) == 0, timeout)
         self.log(f"showing {name}")
+
+    def await_prompt(self, name, rows, others=()):
+        """The picture `name` with its prompt printed over the text rows `rows` (and text of
+        its own over the rows `others`)."""
+        self.await_picture(name, text_rows(*rows, *others))
+        picture = self.refs.picture(name)
+        band = (0, 16 * (min(rows) - 1), 639, 16 * max(rows) - 1)
+        wait_for(f'the prompt over "{name}"',
+                 lambda: region_changed(self.window.screenshot(band), picture, band, 1) > 0,
+                 PICTURE_WAIT)
+
+    def await_pointer(self, name, at=PARK):
+        """The pointer drawn over the picture `name`: its selection loop is listening."""
+        picture = self.refs.picture(name)
+        rect = (at[0], at[1], at[0] + 17, at[1] + 18)
+        wait_for(f'the pointer over "{name}"',
+                 lambda: region_changed(self.window.screenshot(rect), picture, rect, 1) > 0.1,
+                 PICTURE_WAIT)
+
+    def leave(self, name, press):
+        """Answers the screen showing `name` as a person does: after a reaction time, and
+        again if the screen has not moved on, so a press the game threw away costs nothing."""
+        picture = self.refs.picture(name)
+        moved_on = lambda: (mismatches(self.window.screenshot(), picture, step=4)
+                            > MOVED_ON * (640 // 4) * (480 // 4))
+        time.sleep(REACTION)
+        for attempt in range(PRESSES):
+            press()
+            try:
+                wait_for(f'the game to leave "{name}"', moved_on, PRESS_AGAIN)
+                return
+            except Failure:
+                self.log(f'"{name}" did not answer press {attempt + 1}')
+        raise Failure(f'"{name}" stayed on the screen after {PRESSES} presses')
 
     def await_play_field(self):
         """The play field of a new game, before its first demonstration is watched."""
@@ -101,14 +139,28 @@ class Player:
         return latency
 
     def through_intro(self):
-        self.await_picture("titled.pic", text_rows(29, 30))
-        self.window.key("space")
+        """From the title to the icon choice, the pointer resting off the icons."""
+        self.await_prompt("titled.pic", (29, 30))
+        self.leave("titled.pic", lambda: self.window.key("space"))
         self.await_picture("credits.pic")
-        self.window.click(320, 240, hold=0.4)  # a wait wants a deliberate press
-        self.await_picture("reg.pic", text_rows(30))
+        # A wait wants a deliberate press: a hold well past its 201 polls.
+        self.leave("credits.pic", lambda: self.window.click(320, 240, hold=0.4))
+        self.await_prompt("reg.pic", (30,))
         self.window.move_mouse(*PARK)
-        self.window.key("Return")
+        self.leave("reg.pic", lambda: self.window.key("Return"))
+        self.await_pointer("choosed.pic")
         self.await_picture("choosed.pic", box(*PARK))
+
+    def choose(self, icon_by_click, level_key):
+        """Chooses the flash icon and the level once each screen's pointer is up."""
+        if icon_by_click:
+            self.leave("choosed.pic", lambda: self.window.click(*ICON_ONE, hold=0.1))
+        else:
+            self.leave("choosed.pic", lambda: self.window.key("2"))
+        self.window.move_mouse(*PARK)
+        self.await_pointer("level.pic")
+        self.leave("level.pic", lambda: self.window.key(level_key))
+        self.await_play_field()
 
 
 def start_game(binary, workdir, display_name, audio_file):
@@ -154,18 +206,8 @@ def play_run(args, display, workdir, log):
         log(f"measure: CPU while waiting at the title {100 * (cpu_seconds(game.pid) - before) / 3:.1f} %")
 
         # A level-1 game played to the win picture, turns 1-2 by mouse, 3-4 by keys.
-        window.key("space")
-        player.await_picture("credits.pic")
-        window.click(320, 240, hold=0.4)
-        player.await_picture("reg.pic", text_rows(30))
-        window.move_mouse(*PARK)
-        window.key("Return")
-        player.await_picture("choosed.pic", box(*PARK))
-        window.click(*ICON_ONE, hold=0.1)  # an ordinary click selects
-        player.await_picture("level.pic", either(box(*ICON_ONE), text_rows(9)))
-        window.move_mouse(*PARK)
-        window.key("1")
-        player.await_play_field()
+        player.through_intro()
+        player.choose(icon_by_click=True, level_key="1")
         previous, latencies = [], []
         for turn in range(1, 5):
             sequence = player.watch_demonstration(turn)
@@ -175,22 +217,19 @@ def play_run(args, display, workdir, log):
             for pad in sequence:
                 latencies.append(player.answer(pad, by_key=turn > 2))
             previous = sequence
-        player.await_picture("win.pic", text_rows(29, 30))
+        player.await_prompt("win.pic", (29, 30))
         key_latencies = latencies[3:]
         log(f"measure: key press to flash on the pad {1000 * min(key_latencies):.0f}-"
             f"{1000 * max(key_latencies):.0f} ms")
 
         # A second game, lost by a wrong pad at the first step.
-        window.key("space")
+        player.leave("win.pic", lambda: window.key("space"))
         player.through_intro()
-        window.key("2")
-        player.await_picture("level.pic", either(box(*PARK), text_rows(9)))
-        window.key("1")
-        player.await_play_field()
+        player.choose(icon_by_click=False, level_key="1")
         shown = player.watch_demonstration(1)[0]
         wrong = shown % 6 + 1
         player.answer(wrong, by_key=False)
-        player.await_picture("gameover.pic", text_rows(26, 29, 30))
+        player.await_prompt("gameover.pic", (29, 30), others=(26,))
         time.sleep(1)  # let the error beep sound to its end before quitting
         log(f"measure: peak memory {peak_memory_kib(game.pid) / 1024:.1f} MiB")
         window.key("Escape")
