@@ -10,6 +10,7 @@
 
 #include "game/run.h"
 #include "input/waits.h"
+#include "pictures/file_descriptor.h"
 
 namespace pathsong {
 namespace {
@@ -17,23 +18,6 @@ namespace {
 constexpr std::string_view kPlace = "DataFileCheck";
 // New files get ordinary permissions, which the user's umask then narrows.
 constexpr mode_t kNewFileMode = 0666;
-
-// Owns one descriptor, so the check never leaves a file open on any path out of it.
-class OpenFile {
- public:
-  explicit OpenFile(int descriptor) : descriptor_(descriptor) {}
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  ~OpenFile() {
-    if (descriptor_ >= 0) {
-      ::close(descriptor_);
-    }
-  }
-  int descriptor() const { return descriptor_; }
-
- private:
-  int descriptor_;
-};
 
 // The message of the fatal report for a failed open or create.
 std::string_view failureMessage(int error) {
@@ -55,29 +39,30 @@ std::string_view failureMessage(int error) {
 // Creates the missing file empty. The create is exclusive and follows no symbolic link,
 // so a link or a file that appeared meanwhile is never written through.
 void createEmpty(Run& run, const std::string& name) {
-  const OpenFile created(
+  const FileDescriptor created(
       ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode));
-  if (created.descriptor() < 0) {
+  if (!created.isOpen()) {
     run.platform.fatalError(failureMessage(errno), kPlace);
   }
 }
 
-// The file's length as a 32-bit count; a missing file is created and measures 0.
-std::uint32_t measuredLength(Run& run, std::string_view fileName) {
+// The file's length in full; a missing file is created and measures 0. Nothing for a name
+// that is not a regular file (a FIFO, a device, a directory): that is never an unaltered
+// picture, and opening it must not wait.
+std::optional<std::int64_t> measuredLength(Run& run, std::string_view fileName) {
   const std::string name(fileName);
-  const OpenFile file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.descriptor() < 0) {
-    if (errno != ENOENT) {
-      run.platform.fatalError(failureMessage(errno), kPlace);
+  const ReadOnlyFile opened = openRegularFile(name);
+  if (opened.notRegular) {
+    return std::nullopt;
+  }
+  if (!opened.file.isOpen()) {
+    if (opened.error != ENOENT) {
+      run.platform.fatalError(failureMessage(opened.error), kPlace);
     }
     createEmpty(run, name);
     return 0;
   }
-  const off_t end = ::lseek(file.descriptor(), 0, SEEK_END);
-  if (end < 0) {
-    run.platform.fatalError(failureMessage(errno), kPlace);
-  }
-  return static_cast<std::uint32_t>(end);
+  return opened.length;
 }
 
 [[noreturn]] void refuseToStart(Run& run) {
@@ -93,7 +78,7 @@ std::uint32_t measuredLength(Run& run, std::string_view fileName) {
 
 void DataFileCheck(Run& run) {
   for (const CheckedFile& file : kCheckedFiles) {
-    if (measuredLength(run, file.name) != file.length) {
+    if (measuredLength(run, file.name) != static_cast<std::int64_t>(file.length)) {
       refuseToStart(run);
     }
   }
