@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_host.h"
+#include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/tone_synth.h"
 
 namespace pathsong {
@@ -55,6 +56,7 @@ struct SdlHost::Impl {
   bool graphics = false;
 
   std::deque<std::string> keys;
+  FullScreenKeys fullScreenKeys;
   MouseReport pointer{};
   bool leftDown = false;
   bool leftPressedSincePoll = false;
