@@ -1,7 +1,7 @@
 // flow.h -- small helpers every flow of the game uses: check points and delay units.
 #pragma once
 
-#include "game/run.h"
+#include "run/run.h"
 
 namespace pathsong {
 

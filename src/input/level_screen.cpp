@@ -2,9 +2,9 @@
 #include <array>
 #include <string_view>
 
-#include "game/run.h"
 #include "input/selection_screens.h"
 #include "pictures/show_picture.h"
+#include "run/run.h"
 
 namespace pathsong {
 

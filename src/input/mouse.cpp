@@ -1,8 +1,8 @@
 // mouse.cpp -- the mouse driver calls, the start-up mouse check and the mouse poll.
 #include "input/mouse.h"
 
-#include "game/run.h"
 #include "platform/mouse_driver.h"
+#include "run/run.h"
 
 namespace pathsong {
 

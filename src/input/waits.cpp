@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "game/run.h"
 #include "input/mouse.h"
+#include "run/run.h"
 
 namespace pathsong {
 
