@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/host.h"
+#include "platform/keyboard.h"
 #include "platform/screen.h"
 
 namespace pathsong {
@@ -41,9 +42,6 @@ inline constexpr int kCalibrationBoundTicks = 20;
 inline constexpr Nanos kFatalPause = 250'000'000;
 
 inline constexpr std::size_t kKeyBufferSize = 15;
-inline constexpr char kEscape = 27;
-inline constexpr char kEnter = 13;
-inline constexpr char kBackspace = 8;
 
 enum class ExitStatus { success = 0, failure = 1 };
 
