@@ -87,7 +87,7 @@ AfterStep repetitionStep(Run& run) {
   checkPoint(run);
   scoreLine(run);
   checkPoint(run);
-  stepDelay(run);
+  run.platform.stepDelay();
   return AfterStep::nextStep;
 }
 
@@ -99,7 +99,7 @@ void demonstration(Run& run) {
   for (game.stepIdx = 0; game.stepIdx <= last; ++game.stepIdx) {
     demoFlash(run);
     checkPoint(run);
-    waitUnits(run, kDemoPauseUnits);
+    run.platform.waitUnits(kDemoPauseUnits);
     checkPoint(run);
   }
 }

@@ -123,6 +123,10 @@ class Platform final : public FatalReporter {
   // calibrationCount.
   void countedDelay(long passes);
   long calibrationCount() const { return calibrationCount_; }
+  // An n-unit counted delay: n x calibrationCount passes.
+  void waitUnits(int units) { countedDelay(units * calibrationCount_); }
+  // The pause after each correctly repeated step: half a unit, the odd pass dropped.
+  void stepDelay() { countedDelay(calibrationCount_ / 2); }
 
   // Ends the program: silence, restore the screen, leave with `status`.
   [[noreturn]] void endProgram(ExitStatus status = ExitStatus::success);
