@@ -14,6 +14,7 @@
 
 #include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/mouse_driver.h"
 #include "platform/screen.h"
 
 namespace pathsong {
@@ -94,7 +95,6 @@ class Platform final : public FatalReporter {
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
 
-  Host& host() { return host_; }
   Screen& screen() { return screen_; }
   Random& random() { return random_; }
   ClockEvent& clockEvent() { return clockEvent_; }
@@ -107,6 +107,9 @@ class Platform final : public FatalReporter {
   std::string pollKey();
   // Prints `prompt` and "? ", reads a line up to Enter with echo, ends the text line.
   std::string readLine(std::string_view prompt);
+
+  // The mouse driver's interrupt: answers the function in ax from the Host.
+  void mouseInterrupt(InterruptRegisters& registers) { pathsong::mouseInterrupt(host_, registers); }
 
   // Waits for the tone before it to end (no check point), then starts f Hz for d units.
   void playTone(int hertz, int duration);
@@ -150,6 +153,8 @@ class Platform final : public FatalReporter {
   // Sleeps; the screen is presented first when the sleep is longer than a frame.
   void sleepUntil(Nanos deadline);
   void waitForTone();
+  // Stops a sounding tone at once; the next tone then need not wait.
+  void silenceTone();
   void echoCharacter(char c);
   void eraseLastEcho();
   void waitForNewKeyAfterFatal();
