@@ -15,7 +15,7 @@ void flashPad(Run& run, int padNumber) {
     screen.drawBlock(pad.left, pad.top, run.flashIcon.words);
     // The tone starts just after the icon shows and plays on through the delay.
     run.platform.playTone(pad.hertz, kPadToneDuration);
-    waitUnits(run, kFlashDelayUnits);
+    run.platform.waitUnits(kFlashDelayUnits);
     screen.drawBlock(pad.left, pad.top, run.padBackground.words);
     return;
   }

@@ -3,10 +3,10 @@
 #include <optional>
 #include <string_view>
 
-#include "game/run.h"
 #include "input/pointer.h"
 #include "input/selection_screens.h"
 #include "pictures/show_picture.h"
+#include "run/run.h"
 
 namespace pathsong {
 

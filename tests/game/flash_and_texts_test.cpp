@@ -4,9 +4,9 @@
 #include <set>
 
 #include "game/pads.h"
-#include "game/run.h"
 #include "game/status_texts.h"
 #include "platform/scripted/scripted_host.h"
+#include "run/run.h"
 #include "screen_reading.h"
 
 namespace pathsong {

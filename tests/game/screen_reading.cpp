@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "game/run.h"
 #include "pictures/show_picture.h"
 #include "platform/scripted/scripted_host.h"
+#include "run/run.h"
 #include "support/screen_text.h"
 
 namespace pathsong::testing {

@@ -9,7 +9,7 @@ namespace pathsong::testing {
 namespace {
 
 std::vector<std::uint8_t> smallPicture() {
-  return gif::encode(16, 4, diagonalImage(16, 4), rampPalette(16));
+  return gif_writer::encode(16, 4, diagonalImage(16, 4), rampPalette(16));
 }
 
 struct ArgumentCase {

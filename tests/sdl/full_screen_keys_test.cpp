@@ -18,6 +18,24 @@ struct Step {
   Uint16 mod = KMOD_NONE;
 };
 
+// Scan codes set by hand: SDL's key map is not there before SDL is initialised.
+SDL_Scancode scancodeOf(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LALT:
+      return SDL_SCANCODE_LALT;
+    case SDLK_RALT:
+      return SDL_SCANCODE_RALT;
+    case SDLK_RETURN:
+      return SDL_SCANCODE_RETURN;
+    case SDLK_KP_ENTER:
+      return SDL_SCANCODE_KP_ENTER;
+    case SDLK_a:
+      return SDL_SCANCODE_A;
+    default:
+      return SDL_SCANCODE_UNKNOWN;
+  }
+}
+
 SDL_Event eventOf(const Step& step) {
   SDL_Event event{};
   if (step.kind == Step::focusLost || step.kind == Step::focusGained) {
@@ -30,7 +48,7 @@ SDL_Event eventOf(const Step& step) {
   event.key.state = step.kind == Step::up ? SDL_RELEASED : SDL_PRESSED;
   event.key.repeat = step.kind == Step::repeat ? 1 : 0;
   event.key.keysym.sym = step.key;
-  event.key.keysym.scancode = SDL_GetScancodeFromKey(step.key);
+  event.key.keysym.scancode = scancodeOf(step.key);
   event.key.keysym.mod = step.mod;
   return event;
 }
