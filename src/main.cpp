@@ -30,11 +30,15 @@ void hangUpAsTerminate(int /*signal*/) {
   std::raise(SIGTERM);
 }
 
-// Before anything else: a reader that went away is a failed write, not the program's end.
+// Before any library is set up. A reader that went away (SIGPIPE) is a failed write, not
+// the program's end.
 void prepareProcess() {
   fillClosedStandardDescriptors();
   std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGHUP, hangUpAsTerminate);
+  // A hang-up the caller chose to ignore (nohup) stays ignored.
+  if (std::signal(SIGHUP, hangUpAsTerminate) == SIG_IGN) {
+    std::signal(SIGHUP, SIG_IGN);
+  }
 }
 
 }  // namespace
