@@ -80,7 +80,7 @@ TEST_F(WholeGame, FlawlessGamesAtEachLevelWinWithTheirScores) {
     const int goal = kGoalOfLevel[cases[i].level];
     EXPECT_EQ(game.titlePrompt, kContinuePrompt);
     EXPECT_EQ(game.titleBanner, kProductBanner);
-    EXPECT_NE(game.creditsPrompt, kContinuePrompt) << "no prompt on the credits";
+    EXPECT_FALSE(game.creditsRowPrinted) << "the game prints no prompt on the credits";
     EXPECT_TRUE(game.cornerIconAtOpening);
     EXPECT_EQ(game.end, View::win);
     EXPECT_EQ(game.endPrompt, kContinuePrompt);
