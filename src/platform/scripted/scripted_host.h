@@ -60,6 +60,9 @@ class ScriptedHost final : public Host {
   const Palette& framePalette() const { return palette_; }
   long presents() const { return presents_; }
   const std::vector<ToneRecord>& tones() const { return tones_; }
+  // The lines told to the terminal, kept instead of printed.
+  void tellTerminal(std::string_view line) override { terminalLines_.emplace_back(line); }
+  const std::vector<std::string>& terminalLines() const { return terminalLines_; }
   long mouseReads() const { return mouseReads_; }
   long cursorHides() const { return cursorHides_; }
   bool graphics() const { return graphics_; }
@@ -88,6 +91,7 @@ class ScriptedHost final : public Host {
   long mouseReads_ = 0;
   long cursorHides_ = 0;
   std::vector<ToneRecord> tones_;
+  std::vector<std::string> terminalLines_;
 };
 
 }  // namespace pathsong
