@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/host.h"
+#include "platform/key_ring.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/screen.h"
@@ -42,7 +43,6 @@ inline constexpr int kCalibrationBoundTicks = 20;
 // The short pause of the fatal report before it waits for a new key.
 inline constexpr Nanos kFatalPause = 250'000'000;
 
-inline constexpr std::size_t kKeyBufferSize = 15;
 
 enum class ExitStatus { success = 0, failure = 1 };
 
@@ -164,9 +164,7 @@ class Platform final : public FatalReporter {
   Screen screen_;
   Random random_;
   ClockEvent clockEvent_;
-  std::array<std::string, kKeyBufferSize> keys_{};
-  std::size_t keyHead_ = 0;
-  std::size_t keyCount_ = 0;
+  KeyRing keys_;
   Nanos nextPoll_ = 0;
   Nanos lastPresent_ = 0;
   Nanos toneEnds_ = 0;

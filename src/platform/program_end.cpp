@@ -63,7 +63,7 @@ void Platform::waitForNewKeyAfterFatal() {
     }
     gatherKeys();
     presentIfChanged(Presentation::whenDue);
-    if (keyCount_ > 0) {
+    if (!keys_.empty()) {
       flushKeyBuffer();
       return;
     }
