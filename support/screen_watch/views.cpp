@@ -55,7 +55,7 @@ std::size_t at(int x, int y) {
 
 }  // namespace
 
-Area textArea(int row, int column, int columns) {
+Rect textArea(int row, int column, int columns) {
   return {(column - 1) * kCellWidth, (row - 1) * kCellHeight,
           (column - 1 + columns) * kCellWidth - 1, row * kCellHeight - 1};
 }
@@ -115,7 +115,7 @@ View References::identify(const Pixels& frame) const {
   return best;
 }
 
-double References::changedShare(const Pixels& frame, View view, Area area) const {
+double References::changedShare(const Pixels& frame, View view, Rect area) const {
   const Pixels& picture = of(view);
   int changed = 0;
   for (int y = area.top; y <= area.bottom; ++y) {
@@ -126,9 +126,9 @@ double References::changedShare(const Pixels& frame, View view, Area area) const
   return static_cast<double>(changed) / area.pixelCount();
 }
 
-bool References::shows(const Pixels& frame, int x, int y, View view, Area area) const {
-  const int width = area.right - area.left + 1;
-  const int height = area.bottom - area.top + 1;
+bool References::shows(const Pixels& frame, int x, int y, View view, Rect area) const {
+  const int width = area.width();
+  const int height = area.height();
   if (x < 0 || y < 0 || x + width > kScreenWidth || y + height > kScreenHeight) {
     return false;  // the area moved there would leave the screen
   }

@@ -12,7 +12,6 @@
 namespace pathsong {
 namespace {
 
-using testing::Area;
 using testing::areasEqual;
 using testing::numberAt;
 using testing::textAt;
@@ -39,7 +38,8 @@ class FlashRun : public ::testing::Test {
     // While the icon shows, note which pads carry it.
     host_.setPlayer([this](ScriptedHost&) {
       for (std::size_t i = 0; i < kPads.size(); ++i) {
-        if (run_.platform.screen().pixel(kPads[i].left + 20, kPads[i].top + 25) == kIconColour) {
+        if (run_.platform.screen().pixel(kPads[i].area.left + 20, kPads[i].area.top + 25) ==
+            kIconColour) {
           litPads_.insert(static_cast<int>(i) + 1);
         }
       }
@@ -111,7 +111,7 @@ TEST_F(FlashRun, StatusTextsStandInTheirCells) {
   continuePrompt(run_);
   EXPECT_EQ(textAt(frame, 30, 20, 46), kContinuePrompt) << "the prompt covers Timeout!";
   // Nothing beyond column 65 was touched.
-  EXPECT_TRUE(areasEqual(frame, before_, Area{65 * 8, 29 * 16, kScreenWidth - 1, 479}));
+  EXPECT_TRUE(areasEqual(frame, before_, Rect{65 * 8, 29 * 16, kScreenWidth - 1, 479}));
 }
 
 TEST_F(FlashRun, ErrorBeepSoundsLowAndDiscardsWaitingKeys) {

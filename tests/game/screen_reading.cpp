@@ -43,7 +43,7 @@ std::optional<int> numberAt(const Pixels& frame, int row, int column) {
   return text[0] == '-' ? -magnitude : magnitude;
 }
 
-bool sameArea(const Pixels& frame, int x, int y, const Pixels& reference, const Area& area) {
+bool sameArea(const Pixels& frame, int x, int y, const Pixels& reference, const Rect& area) {
   for (int row = area.top; row <= area.bottom; ++row) {
     for (int col = area.left; col <= area.right; ++col) {
       const int fx = x + col - area.left;
@@ -56,7 +56,7 @@ bool sameArea(const Pixels& frame, int x, int y, const Pixels& reference, const 
   return true;
 }
 
-bool areasEqual(const Pixels& a, const Pixels& b, const Area& area) {
+bool areasEqual(const Pixels& a, const Pixels& b, const Rect& area) {
   return sameArea(a, area.left, area.top, b, area);
 }
 

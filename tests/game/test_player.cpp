@@ -19,7 +19,7 @@ constexpr long kRetryPumps = 4000;
 constexpr long kHoldLimitPumps = 3000;
 
 constexpr int kRow27Top = 26 * 16;
-constexpr Area kRow27{0, kRow27Top, kScreenWidth - 1, kRow27Top + 15};
+constexpr Rect kRow27{0, kRow27Top, kScreenWidth - 1, kRow27Top + 15};
 constexpr screen_watch::Point kCorner{555, 5};
 
 bool isEnd(View v) {

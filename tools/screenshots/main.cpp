@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
   }
   const Shot& playing = player->shot(Moment::playing);
   const Pad& pad = kPads[static_cast<std::size_t>(player->padInPlayingShot() - 1)];
-  const auto iconIndices = appIconIndices(playing.pixels, pad.left, pad.top);
+  const auto iconIndices = appIconIndices(playing.pixels, pad.area.left, pad.area.top);
   if (!png_writer::writeFile(
           icon.string(),
           png_writer::encodeIndexed(kIconSize, kIconSize, iconIndices, playing.palette))) {
