@@ -2,6 +2,8 @@
 #include "screen_watch/views.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "pictures/show_picture.h"
 #include "platform/scripted/scripted_host.h"
@@ -55,6 +57,25 @@ std::size_t at(int x, int y) {
 
 }  // namespace
 
+std::map<std::string, Pixels> decodePictures() {
+  std::map<std::string, Pixels> pictures;
+  for (const PictureView& picture : kPictureViews) {
+    const std::string name(picture.file);
+    std::error_code error;
+    if (std::filesystem::file_size(name, error) == 0 || error) {
+      continue;
+    }
+    ScriptedHost host;
+    const auto run = std::make_unique<Run>(host);
+    run->platform.screen().setGraphicsMode();
+    run->platform.screen().clearScreen();
+    run->game.pictureName = name;
+    showPicture(*run);
+    pictures[name] = run->platform.screen().pixels();
+  }
+  return pictures;
+}
+
 Rect textArea(int row, int column, int columns) {
   return {(column - 1) * kCellWidth, (row - 1) * kCellHeight,
           (column - 1 + columns) * kCellWidth - 1, row * kCellHeight - 1};
@@ -74,18 +95,7 @@ References::References(const std::map<std::string, Pixels>& pictures) : Referenc
 }
 
 References References::decode() {
-  References references;
-  for (std::size_t i = 0; i < kPictureViews.size(); ++i) {
-    ScriptedHost host;
-    const auto run = std::make_unique<Run>(host);
-    run->platform.screen().setGraphicsMode();
-    run->platform.screen().clearScreen();
-    run->game.pictureName = std::string(kPictureViews[i].file);
-    showPicture(*run);
-    (*references.pictures_)[i] = run->platform.screen().pixels();
-    references.present_[i] = true;
-  }
-  return references;
+  return References(decodePictures());
 }
 
 const Pixels& References::of(View view) const {

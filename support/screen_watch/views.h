@@ -48,6 +48,10 @@ inline constexpr std::array<PictureView, kPictureCount> kPictureViews{{
     {"timeout.pic", View::timeout},
 }};
 
+// The game's nine pictures as showPicture draws them on a cleared screen, decoded from the
+// current folder, by file name. A picture whose file is missing or empty is left out.
+std::map<std::string, Pixels> decodePictures();
+
 // The area of `columns` text cells from `column` on text row `row` (both counted from 1).
 Rect textArea(int row, int column, int columns);
 
@@ -58,7 +62,7 @@ class References {
   // and reads as a black screen.
   explicit References(const std::map<std::string, Pixels>& pictures);
 
-  // Decodes every picture with the game's own showPicture, from the current folder.
+  // The pictures decodePictures finds in the current folder.
   static References decode();
 
   const Pixels& of(View view) const;

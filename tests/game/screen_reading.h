@@ -1,7 +1,6 @@
 // screen_reading.h -- what a test player can read off a presented frame.
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 
@@ -23,10 +22,6 @@ bool sameArea(const Pixels& frame, int x, int y, const Pixels& reference, const 
 
 // True when two frames agree in `area`.
 bool areasEqual(const Pixels& a, const Pixels& b, const Rect& area);
-
-// The game's nine pictures as showPicture draws them on a cleared screen, decoded in the
-// current directory. Empty when a picture could not be shown.
-std::map<std::string, Pixels> decodePictures();
 
 // A directory holding a fresh copy of the delivered pictures, removed again at the end.
 class AssetsCopy {

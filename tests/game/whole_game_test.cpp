@@ -7,6 +7,7 @@
 #include "game/intro.h"
 #include "game/status_texts.h"
 #include "game_runner.h"
+#include "screen_watch/views.h"
 
 namespace pathsong::testing {
 namespace {
@@ -24,7 +25,7 @@ class WholeGame : public ::testing::Test {
     if (!assets_.complete()) {
       GTEST_SKIP() << "the delivered pictures are not in assets/";
     }
-    references_ = decodePictures();
+    references_ = screen_watch::decodePictures();
     ASSERT_EQ(references_.size(), 9u) << "every picture decodes";
   }
 
