@@ -1,4 +1,4 @@
-// clock.cpp -- the time of day and the game's side of the clock event.
+// time_of_day.cpp -- the time of day, as the system clock shows it in ticks.
 #include <cmath>
 
 #include "platform/platform.h"
@@ -18,17 +18,6 @@ double Platform::timeOfDay() {
   // The clock advances once per tick, so readings grow in steps of 5 or 6 hundredths.
   const double ticks = std::floor(seconds * kTicksPerSecond);
   return std::floor(ticks / kTicksPerSecond * kHundredths) / kHundredths;
-}
-
-void Platform::armClockEvent(int seconds, ClockEvent::Handler handler) {
-  if (seconds < 1 || seconds > kMaxClockSeconds) {
-    fatalError("Illegal function call", "armClockEvent");
-  }
-  clockEvent_.armClockEvent(seconds, std::move(handler));
-}
-
-void Platform::enableClockEvent() {
-  clockEvent_.enableClockEvent(host_.monotonicNow());
 }
 
 }  // namespace pathsong
