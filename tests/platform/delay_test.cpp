@@ -23,7 +23,7 @@ struct Calibrated {
   }
 };
 
-TEST(Calibration, PrintsItsTextAndCountsOneSecondOfPasses) {
+TEST(Delay, CalibrationPrintsItsTextAndCountsOneSecondOfPasses) {
   Calibrated c;
   EXPECT_EQ(rowText(c.r.host.frame(), 1), "Setting Timing ...");
   EXPECT_EQ(c.r.screen().cursorRow(), 2);
@@ -34,7 +34,7 @@ TEST(Calibration, PrintsItsTextAndCountsOneSecondOfPasses) {
   EXPECT_LE(c.r.host.monotonicNow(), std::llround(19 * kNanosPerSecond / kTicksPerSecond));
 }
 
-TEST(Calibration, EndsAfterAboutOneSecondAcrossMidnight) {
+TEST(Delay, CalibrationEndsAfterAboutOneSecondAcrossMidnight) {
   for (const WallClock start :
        {WallClock{23, 59, 59, 50}, WallClock{23, 59, 59, 99}, WallClock{23, 59, 58, 99}}) {
     Calibrated c(start);
@@ -44,7 +44,7 @@ TEST(Calibration, EndsAfterAboutOneSecondAcrossMidnight) {
   }
 }
 
-TEST(CountedDelay, MakesOneCheckPointPerPassAndLastsItsShareOfAUnit) {
+TEST(Delay, CountedDelayMakesOneCheckPointPerPassAndLastsItsShareOfAUnit) {
   Calibrated c;
   const long count = c.r.platform().calibrationCount();
   for (const long passes : {0L, 1L, count / 2, 6 * count}) {
@@ -57,7 +57,7 @@ TEST(CountedDelay, MakesOneCheckPointPerPassAndLastsItsShareOfAUnit) {
   }
 }
 
-TEST(CountedDelay, TheClockEventRunsInsideADelayOncePerInterval) {
+TEST(Delay, CountedDelayTheClockEventRunsInsideADelayOncePerInterval) {
   Calibrated c;
   int runs = 0;
   c.r.platform().armClockEvent(1, [&] { ++runs; });

@@ -17,7 +17,7 @@ using testing::exitStatusOf;
 using testing::rowText;
 using testing::ScriptedRun;
 
-TEST(KeyStrings, LowerCaseAndNumericValue) {
+TEST(Keyboard, KeyStringsLowerCaseAndNumericValue) {
   const struct {
     std::string key;
     std::string lowered;

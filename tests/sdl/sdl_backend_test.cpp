@@ -176,7 +176,7 @@ double measuredHertz(const std::vector<float>& samples, int rate) {
   return static_cast<double>(rising) * rate / static_cast<double>(samples.size());
 }
 
-TEST(ToneSynth, SquareWaveAtTheExactPitchWithoutClicks) {
+TEST(SdlBackend, ToneSynthSquareWaveAtTheExactPitchWithoutClicks) {
   const struct {
     int rate;
     double hertz;
@@ -199,7 +199,7 @@ TEST(ToneSynth, SquareWaveAtTheExactPitchWithoutClicks) {
   }
 }
 
-TEST(ToneSynth, EndsWithAShortFadeAndThenSilence) {
+TEST(SdlBackend, ToneSynthEndsWithAShortFadeAndThenSilence) {
   constexpr int kRate = 48000;
   ToneSynth synth(kRate);
   synth.start(500, 0.01);
@@ -218,7 +218,7 @@ TEST(ToneSynth, EndsWithAShortFadeAndThenSilence) {
   }
 }
 
-TEST(ToneSynth, HighTonesAreBandLimited) {
+TEST(SdlBackend, ToneSynthHighTonesAreBandLimited) {
   // A naive square wave of 5 kHz at 48 kHz jumps from -1 to 1 between two samples; the
   // band-limited one takes its edge over a few samples, so some samples lie between.
   ToneSynth synth(48000);
