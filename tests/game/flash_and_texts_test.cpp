@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string_view>
 
 #include "game/pads.h"
 #include "game/status_texts.h"
@@ -15,6 +16,11 @@ namespace {
 using testing::areasEqual;
 using testing::numberAt;
 using testing::textAt;
+
+// What the player reads and hears, written out rather than taken from the game's constants,
+// so that a wrong constant fails.
+constexpr std::string_view kPromptText = "Press Any Key Or Left Mouse Button To Continue";
+constexpr int kBeepHertz = 50;
 
 // A run whose screen shows a striped field and whose flash icon is a solid block.
 class FlashRun : public ::testing::Test {
@@ -109,7 +115,7 @@ TEST_F(FlashRun, StatusTextsStandInTheirCells) {
   screen.moveCursor(30, 35);
   screen.printString("Timeout!", LineEnd::no);
   continuePrompt(run_);
-  EXPECT_EQ(textAt(frame, 30, 20, 46), kContinuePrompt) << "the prompt covers Timeout!";
+  EXPECT_EQ(textAt(frame, 30, 20, 46), kPromptText) << "the prompt covers Timeout!";
   // Nothing beyond column 65 was touched.
   EXPECT_TRUE(areasEqual(frame, before_, Rect{65 * 8, 29 * 16, kScreenWidth - 1, 479}));
 }
@@ -118,7 +124,7 @@ TEST_F(FlashRun, ErrorBeepSoundsLowAndDiscardsWaitingKeys) {
   host_.pressKeys("123");
   errorBeep(run_);
   ASSERT_EQ(host_.tones().size(), 1u);
-  EXPECT_EQ(host_.tones()[0].hertz, kErrorBeepHertz);
+  EXPECT_EQ(host_.tones()[0].hertz, kBeepHertz);
   EXPECT_EQ(run_.platform.pollKey(), "");
 }
 
