@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "game/run.h"
 #include "game/start_up.h"
 #include "platform/command_line.h"
 #include "platform/sdl/sdl_host.h"
+#include "run/run.h"
 
 int main(int argc, char** argv) {
   const std::vector<const char*> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);

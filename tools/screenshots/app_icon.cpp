@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdio>
 
-#include "png_write.h"
+#include "png_writer/png_writer.h"
 
 namespace pathsong::screenshots {
 namespace {
@@ -19,7 +19,7 @@ constexpr int kColours = 16;
 
 std::array<std::uint8_t, 3> rgbOf(std::uint8_t index, const Palette& palette) {
   const ColourRegister& c = palette[index % kColours];
-  return {png::widenComponent(c.red), png::widenComponent(c.green), png::widenComponent(c.blue)};
+  return {png_writer::widenComponent(c.red), png_writer::widenComponent(c.green), png_writer::widenComponent(c.blue)};
 }
 
 std::string hexColour(const std::array<std::uint8_t, 3>& rgb) {

@@ -18,12 +18,12 @@
 
 #include "app_icon.h"
 #include "game/pads.h"
-#include "game/run.h"
 #include "game/start_up.h"
 #include "platform/scripted/scripted_host.h"
 #include "player.h"
-#include "png_write.h"
-#include "views.h"
+#include "png_writer/png_writer.h"
+#include "run/run.h"
+#include "screen_watch/views.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ int fail(std::string_view message) {
 // The game creates an empty file for a missing picture; the tool refuses a folder that
 // lacks one instead, so a wrong path never leaves files behind.
 bool allPicturesPresent(const fs::path& assets) {
-  for (const watch::PictureView& picture : watch::kPictureViews) {
+  for (const screen_watch::PictureView& picture : screen_watch::kPictureViews) {
     std::error_code error;
     if (!fs::is_regular_file(assets / picture.file, error)) {
       std::cerr << "pathsong-screenshots: no picture " << (assets / picture.file).string() << '\n';
@@ -79,7 +79,7 @@ void play(ScreenshotPlayer& player) {
 }
 
 bool writeShot(const fs::path& path, const Shot& shot) {
-  return png::writeFile(path.string(), png::encodeScreen(shot.pixels, shot.palette));
+  return png_writer::writeFile(path.string(), png_writer::encodeScreen(shot.pixels, shot.palette));
 }
 
 bool writeText(const fs::path& path, const std::string& text) {
@@ -98,12 +98,12 @@ bool writeIcons(const fs::path& folder, const std::vector<std::uint8_t>& icon,
   const auto name = [&](int size) {
     return (folder / ("pathsong-" + std::to_string(size) + ".png")).string();
   };
-  bool written = png::writeFile(
+  bool written = png_writer::writeFile(
       name(kSmallSize),
-      png::encodeRgb(kSmallSize, kSmallSize, shrunkRgb(icon, palette, kSmallSize)));
+      png_writer::encodeRgb(kSmallSize, kSmallSize, shrunkRgb(icon, palette, kSmallSize)));
   for (const int factor : {1, 2, 4}) {
     const int size = kIconSize * factor;
-    written = written && png::writeFile(name(size), png::encodeIndexed(size, size,
+    written = written && png_writer::writeFile(name(size), png_writer::encodeIndexed(size, size,
                                                                        enlarged(icon, factor),
                                                                        palette));
   }
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
   }
   const Shot& playing = player->shot(Moment::playing);
   const Pad& pad = kPads[static_cast<std::size_t>(player->padInPlayingShot() - 1)];
-  const auto iconIndices = appIconIndices(playing.pixels, pad.left, pad.top);
+  const auto iconIndices = appIconIndices(playing.pixels, pad.area.left, pad.area.top);
   if (!writeIcons(icons, iconIndices, playing.palette)) {
     return fail("cannot write the icons into " + icons.string());
   }
