@@ -55,7 +55,7 @@ void mouseCall(Run& run, std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, s
   registers.bx() = bx;
   registers.cx() = cx;
   registers.dx() = dx;
-  mouseInterrupt(run.platform.host(), registers);
+  mouseInterrupt(run.platform, registers);
   ax = registers.ax();
   bx = registers.bx();
   cx = registers.cx();

@@ -1,4 +1,4 @@
-// keyboard.cpp -- the 15-key buffer, the paced keyboard poll and line input.
+// keyboard.cpp -- the 15-key buffer, the keyboard poll and line input.
 #include <string>
 
 #include "platform/platform.h"
@@ -13,32 +13,19 @@ constexpr std::string_view kPromptEnd = "? ";
 
 }  // namespace
 
-void Platform::gatherKeys() {
-  std::string key;
-  while (host_.nextKey(key)) {
-    // A full buffer drops further keys, as the keyboard did.
-    if (keyCount_ < kKeyBufferSize) {
-      keys_[(keyHead_ + keyCount_) % kKeyBufferSize] = key;
-      ++keyCount_;
-    }
-  }
-}
-
 void Platform::flushKeyBuffer() {
-  host_.pumpEvents();
-  gatherKeys();
+  pumpInput();
+  applyInput(kNever);
   keyHead_ = 0;
   keyCount_ = 0;
 }
 
 std::string Platform::pollKey() {
   paceToNextPoll();
-  host_.pumpEvents();
   if (host_.quitRequested()) {
     quit();
   }
-  gatherKeys();
-  presentIfChanged(Presentation::whenDue);
+  applyInput(flowAt_);
   if (keyCount_ == 0) {
     return {};
   }

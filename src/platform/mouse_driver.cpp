@@ -1,12 +1,14 @@
 // mouse_driver.cpp -- the mouse driver stand-in: presence, hidden cursor, buttons and position.
 #include "platform/mouse_driver.h"
 
+#include "platform/platform.h"
+
 namespace pathsong {
 
 namespace {
 
-void reset(Host& host, InterruptRegisters& registers) {
-  if (host.pointerPresent()) {
+void reset(Platform& platform, InterruptRegisters& registers) {
+  if (platform.host().pointerPresent()) {
     registers.ax() = kMousePresent;
     registers.bx() = kMouseButtonCount;
   } else {
@@ -14,8 +16,8 @@ void reset(Host& host, InterruptRegisters& registers) {
   }
 }
 
-void query(Host& host, InterruptRegisters& registers) {
-  const MouseReport report = host.mouse();
+void query(Platform& platform, InterruptRegisters& registers) {
+  const MouseReport report = platform.readMouse();
   std::int16_t buttons = 0;
   if (report.left) {
     buttons |= kLeftButtonBit;
@@ -30,16 +32,16 @@ void query(Host& host, InterruptRegisters& registers) {
 
 }  // namespace
 
-void mouseInterrupt(Host& host, InterruptRegisters& registers) {
+void mouseInterrupt(Platform& platform, InterruptRegisters& registers) {
   switch (registers.ax()) {
     case kMouseReset:
-      reset(host, registers);
+      reset(platform, registers);
       break;
     case kMouseHideCursor:
-      host.hideSystemCursor();
+      platform.host().hideSystemCursor();
       break;
     case kMouseQuery:
-      query(host, registers);
+      query(platform, registers);
       break;
     default:
       break;

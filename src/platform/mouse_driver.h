@@ -28,8 +28,11 @@ inline constexpr std::int16_t kMouseButtonCount = 2;  // the reset's bx when a m
 inline constexpr std::int16_t kLeftButtonBit = 1;
 inline constexpr std::int16_t kRightButtonBit = 2;
 
-// Answers the mouse function in ax from the Host, leaving the record as the driver would.
-// A function the driver does not know leaves the record unchanged.
-void mouseInterrupt(Host& host, InterruptRegisters& registers);
+class Platform;
+
+// Answers the mouse function in ax from the platform's pointer (as the current poll sees
+// it) and the Host, leaving the record as the driver would. A function the driver does
+// not know leaves the record unchanged.
+void mouseInterrupt(Platform& platform, InterruptRegisters& registers);
 
 }  // namespace pathsong

@@ -59,12 +59,10 @@ void Platform::waitForNewKeyAfterFatal() {
   // Closing the window also ends this wait; the status stays a failure either way.
   for (;;) {
     paceToNextPoll();
-    host_.pumpEvents();
     if (host_.quitRequested()) {
       return;
     }
-    gatherKeys();
-    presentIfChanged(Presentation::whenDue);
+    applyInput(flowAt_);
     if (keyCount_ > 0) {
       flushKeyBuffer();
       return;
