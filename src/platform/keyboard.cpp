@@ -1,4 +1,4 @@
-// keyboard.cpp -- the 15-key buffer, the keyboard poll and line input.
+// keyboard.cpp -- the keyboard poll and line input.
 #include <string>
 
 #include "platform/platform.h"
@@ -16,8 +16,7 @@ constexpr std::string_view kPromptEnd = "? ";
 void Platform::flushKeyBuffer() {
   pumpInput();
   applyInput(kNever);
-  keyHead_ = 0;
-  keyCount_ = 0;
+  keys_.clear();
 }
 
 std::string Platform::pollKey() {
@@ -26,13 +25,7 @@ std::string Platform::pollKey() {
     quit();
   }
   applyInput(flowAt_);
-  if (keyCount_ == 0) {
-    return {};
-  }
-  std::string key = std::move(keys_[keyHead_]);
-  keyHead_ = (keyHead_ + 1) % kKeyBufferSize;
-  --keyCount_;
-  return key;
+  return keys_.pop();
 }
 
 std::string Platform::readLine(std::string_view prompt) {

@@ -1,14 +1,12 @@
 // mouse_driver.cpp -- the mouse driver stand-in: presence, hidden cursor, buttons and position.
 #include "platform/mouse_driver.h"
 
-#include "platform/platform.h"
-
 namespace pathsong {
 
 namespace {
 
-void reset(Platform& platform, InterruptRegisters& registers) {
-  if (platform.host().pointerPresent()) {
+void reset(Host& host, InterruptRegisters& registers) {
+  if (host.pointerPresent()) {
     registers.ax() = kMousePresent;
     registers.bx() = kMouseButtonCount;
   } else {
@@ -16,8 +14,8 @@ void reset(Platform& platform, InterruptRegisters& registers) {
   }
 }
 
-void query(Platform& platform, InterruptRegisters& registers) {
-  const MouseReport report = platform.readMouse();
+void query(const ReadPointer& readPointer, InterruptRegisters& registers) {
+  const MouseReport report = readPointer();
   std::int16_t buttons = 0;
   if (report.left) {
     buttons |= kLeftButtonBit;
@@ -32,16 +30,16 @@ void query(Platform& platform, InterruptRegisters& registers) {
 
 }  // namespace
 
-void mouseInterrupt(Platform& platform, InterruptRegisters& registers) {
+void mouseInterrupt(Host& host, const ReadPointer& readPointer, InterruptRegisters& registers) {
   switch (registers.ax()) {
     case kMouseReset:
-      reset(platform, registers);
+      reset(host, registers);
       break;
     case kMouseHideCursor:
-      platform.host().hideSystemCursor();
+      host.hideSystemCursor();
       break;
     case kMouseQuery:
-      query(platform, registers);
+      query(readPointer, registers);
       break;
     default:
       break;

@@ -29,11 +29,7 @@ void Platform::applyInput(Nanos time) {
   while (!arrived_.empty() && arrived_.front().time <= time) {
     InputEvent& event = arrived_.front();
     if (event.kind == InputEvent::Kind::key) {
-      // A full buffer drops further keys, as the keyboard did.
-      if (keyCount_ < kKeyBufferSize) {
-        keys_[(keyHead_ + keyCount_) % kKeyBufferSize] = std::move(event.key);
-        ++keyCount_;
-      }
+      keys_.push(std::move(event.key));
     } else {
       pointer_ = event.pointer;
       leftPressed_ = leftPressed_ || pointer_.left;
@@ -66,7 +62,7 @@ Nanos Platform::flowTime() {
 }
 
 bool Platform::holding() const {
-  return pointer_.left || leftPressed_ || keyCount_ > 0 || !arrived_.empty();
+  return pointer_.left || leftPressed_ || !keys_.empty() || !arrived_.empty();
 }
 
 void Platform::paceToNextPoll(Nanos latest) {
