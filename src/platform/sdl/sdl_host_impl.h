@@ -54,15 +54,11 @@ struct SdlHost::Impl {
   bool repaint = false;  // the window system lost what was shown
   bool graphics = false;
 
-  std::deque<std::string> keys;
+  std::deque<InputEvent> input;  // gathered by the last pumps, not yet handed out
   MouseReport pointer{};
-  bool leftDown = false;
-  bool leftPressedSincePoll = false;
-  bool rightDown = false;
-  bool rightPressedSincePoll = false;
+  Nanos pumpedAt = 0;  // the stamp of what the current pump gathers
   bool quit = false;
   Nanos toneEnds = 0;
-  Nanos lastPump = 0;
 
   bool openWindow(std::string& error);
   void openAudio();
@@ -72,6 +68,8 @@ struct SdlHost::Impl {
   // rendered while the window is minimised or hidden.
   void repaintIfNeeded();
   void handle(const SDL_Event& event);
+  void addKey(std::string key);
+  void addPointer();
 };
 
 }  // namespace pathsong
