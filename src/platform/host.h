@@ -8,7 +8,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace pathsong {
 
@@ -110,6 +112,12 @@ class Host {
   virtual void stopTone() = 0;
   // True from startTone until its seconds have passed on the monotonic clock or stopTone.
   virtual bool toneSounding() = 0;
+
+  // One line for a person at a terminal, beside what the screen says: stderr unless a
+  // backend keeps it otherwise.
+  virtual void tellTerminal(std::string_view line) {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  }
 };
 
 }  // namespace pathsong
