@@ -261,7 +261,7 @@ void TestPlayer::actOnView(ScriptedHost& host) {
       if (view_ == View::credits) {
         // The picture carries the prompt's words itself; the game prints nothing over them.
         game().creditsRowPrinted =
-            references_.changedShare(host.frame(), View::credits, watch::textArea(30, 20, 46)) > 0;
+            references_.changedShare(host.frame(), View::credits, screen_watch::textArea(30, 20, 46)) > 0;
       }
       if (p.answer == Answer::byKey) {
         tapKey(host, " ");
