@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <optional>
+#include <filesystem>
 #include <string>
 
 #include "input/waits.h"
@@ -46,23 +46,47 @@ void createEmpty(Run& run, const std::string& name) {
   }
 }
 
-// The file's length in full; a missing file is created and measures 0. Nothing for a name
-// that is not a regular file (a FIFO, a device, a directory): that is never an unaltered
-// picture, and opening it must not wait.
-std::optional<std::int64_t> measuredLength(Run& run, std::string_view fileName) {
+struct Measured {
+  std::int64_t length;   // in full, never cut to 32 bits
+  bool created = false;  // the file was missing and is now there, empty
+  bool notRegular = false;
+};
+
+// The file's length; a missing file is created and measures 0. A name that is not a regular
+// file (a FIFO, a device, a directory) is never an unaltered picture, and opening it must not
+// wait: it is refused unread.
+Measured measuredLength(Run& run, std::string_view fileName) {
   const std::string name(fileName);
   const ReadOnlyFile opened = openRegularFile(name);
   if (opened.notRegular) {
-    return std::nullopt;
+    return {.length = -1, .notRegular = true};
   }
   if (!opened.file.isOpen()) {
     if (opened.error != ENOENT) {
       run.platform.fatalError(failureMessage(opened.error), kPlace);
     }
     createEmpty(run, name);
-    return 0;
+    return {.length = 0, .created = true};
   }
-  return opened.length;
+  return {.length = opened.length};
+}
+
+// The screen's text says only that a file is missing or altered; a person at a terminal
+// also learns which one, and in which folder the game looked.
+void tellWhichFile(Run& run, const CheckedFile& file, const Measured& measured) {
+  std::error_code error;
+  const std::string folder = std::filesystem::current_path(error).string();
+  const std::string where = error ? std::string("the current folder") : folder;
+  const std::string name(file.name);
+  if (measured.created) {
+    run.platform.tellTerminal("pathsong: " + name + " is missing in " + where);
+  } else if (measured.notRegular) {
+    run.platform.tellTerminal("pathsong: " + name + " in " + where + " is not a regular file");
+  } else {
+    run.platform.tellTerminal("pathsong: " + name + " in " + where + " is altered (" +
+                              std::to_string(measured.length) + " bytes instead of " +
+                              std::to_string(file.length) + ")");
+  }
 }
 
 [[noreturn]] void refuseToStart(Run& run) {
@@ -78,7 +102,9 @@ std::optional<std::int64_t> measuredLength(Run& run, std::string_view fileName) 
 
 void DataFileCheck(Run& run) {
   for (const CheckedFile& file : kCheckedFiles) {
-    if (measuredLength(run, file.name) != static_cast<std::int64_t>(file.length)) {
+    const Measured measured = measuredLength(run, file.name);
+    if (measured.length != static_cast<std::int64_t>(file.length)) {
+      tellWhichFile(run, file, measured);
       refuseToStart(run);
     }
   }

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/host.h"
+#include "platform/key_ring.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/screen.h"
@@ -41,8 +42,6 @@ inline constexpr int kTonePeriodsPerUnit = 22;
 inline constexpr int kCalibrationBoundTicks = 20;
 // The short pause of the fatal report before it waits for a new key.
 inline constexpr Nanos kFatalPause = 250'000'000;
-
-inline constexpr std::size_t kKeyBufferSize = 15;
 
 enum class ExitStatus { success = 0, failure = 1 };
 
@@ -138,6 +137,8 @@ class Platform final : public FatalReporter {
   [[noreturn]] void quit() { endProgram(quitStatus_); }
   // Marks the run as failed at start-up: from now on a quit ends it with a failure too.
   void startUpCheckFailed() { quitStatus_ = ExitStatus::failure; }
+  // One line for a person at a terminal, beside what the screen shows (Host::tellTerminal).
+  void tellTerminal(std::string_view line) { host_.tellTerminal(line); }
   // The fatal error report ("Illegal function call" and the place), a key wait, exit 1.
   [[noreturn]] void fatalError(std::string_view message, std::string_view place) override;
 
@@ -164,9 +165,7 @@ class Platform final : public FatalReporter {
   Screen screen_;
   Random random_;
   ClockEvent clockEvent_;
-  std::array<std::string, kKeyBufferSize> keys_{};
-  std::size_t keyHead_ = 0;
-  std::size_t keyCount_ = 0;
+  KeyRing keys_;
   Nanos nextPoll_ = 0;
   Nanos lastPresent_ = 0;
   Nanos toneEnds_ = 0;

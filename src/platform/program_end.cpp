@@ -57,13 +57,11 @@ void Platform::waitForNewKeyAfterFatal() {
   // Closing the window also ends this wait; the status stays a failure either way.
   for (;;) {
     paceToNextPoll();
-    host_.pumpEvents();
     if (host_.quitRequested()) {
       return;
     }
-    gatherKeys();
-    presentIfChanged(Presentation::whenDue);
-    if (keyCount_ > 0) {
+    applyInput(flowAt_);
+    if (!keys_.empty()) {
       flushKeyBuffer();
       return;
     }

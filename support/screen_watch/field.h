@@ -17,8 +17,8 @@ inline constexpr int kPadCount = 6;
 inline constexpr int kFlashIconCount = 3;
 
 // The pointer's box and the three flash icons as the icon choice picture holds them.
-inline constexpr Area kPointerArea{161, 37, 178, 55};
-inline constexpr std::array<Area, kFlashIconCount> kFlashIconAreas{
+inline constexpr Rect kPointerArea{161, 37, 178, 55};
+inline constexpr std::array<Rect, kFlashIconCount> kFlashIconAreas{
     {{161, 115, 200, 164}, {272, 108, 338, 173}, {417, 113, 482, 177}}};
 
 // The top-left corners of the pads 1 to 6, where a flash draws its icon.

@@ -2,6 +2,8 @@
 #include "screen_watch/views.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "pictures/show_picture.h"
 #include "platform/scripted/scripted_host.h"
@@ -55,7 +57,26 @@ std::size_t at(int x, int y) {
 
 }  // namespace
 
-Area textArea(int row, int column, int columns) {
+std::map<std::string, Pixels> decodePictures() {
+  std::map<std::string, Pixels> pictures;
+  for (const PictureView& picture : kPictureViews) {
+    const std::string name(picture.file);
+    std::error_code error;
+    if (std::filesystem::file_size(name, error) == 0 || error) {
+      continue;
+    }
+    ScriptedHost host;
+    const auto run = std::make_unique<Run>(host);
+    run->platform.screen().setGraphicsMode();
+    run->platform.screen().clearScreen();
+    run->game.pictureName = name;
+    showPicture(*run);
+    pictures[name] = run->platform.screen().pixels();
+  }
+  return pictures;
+}
+
+Rect textArea(int row, int column, int columns) {
   return {(column - 1) * kCellWidth, (row - 1) * kCellHeight,
           (column - 1 + columns) * kCellWidth - 1, row * kCellHeight - 1};
 }
@@ -74,18 +95,7 @@ References::References(const std::map<std::string, Pixels>& pictures) : Referenc
 }
 
 References References::decode() {
-  References references;
-  for (std::size_t i = 0; i < kPictureViews.size(); ++i) {
-    ScriptedHost host;
-    const auto run = std::make_unique<Run>(host);
-    run->platform.screen().setGraphicsMode();
-    run->platform.screen().clearScreen();
-    run->game.pictureName = std::string(kPictureViews[i].file);
-    showPicture(*run);
-    (*references.pictures_)[i] = run->platform.screen().pixels();
-    references.present_[i] = true;
-  }
-  return references;
+  return References(decodePictures());
 }
 
 const Pixels& References::of(View view) const {
@@ -115,7 +125,7 @@ View References::identify(const Pixels& frame) const {
   return best;
 }
 
-double References::changedShare(const Pixels& frame, View view, Area area) const {
+double References::changedShare(const Pixels& frame, View view, Rect area) const {
   const Pixels& picture = of(view);
   int changed = 0;
   for (int y = area.top; y <= area.bottom; ++y) {
@@ -126,9 +136,9 @@ double References::changedShare(const Pixels& frame, View view, Area area) const
   return static_cast<double>(changed) / area.pixelCount();
 }
 
-bool References::shows(const Pixels& frame, int x, int y, View view, Area area) const {
-  const int width = area.right - area.left + 1;
-  const int height = area.bottom - area.top + 1;
+bool References::shows(const Pixels& frame, int x, int y, View view, Rect area) const {
+  const int width = area.width();
+  const int height = area.height();
   if (x < 0 || y < 0 || x + width > kScreenWidth || y + height > kScreenHeight) {
     return false;  // the area moved there would leave the screen
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/rect.h"
 
 namespace pathsong::screen_watch {
 
@@ -47,17 +48,12 @@ inline constexpr std::array<PictureView, kPictureCount> kPictureViews{{
     {"timeout.pic", View::timeout},
 }};
 
-// A screen rectangle, both corners included.
-struct Area {
-  int left;
-  int top;
-  int right;
-  int bottom;
-  int pixelCount() const { return (right - left + 1) * (bottom - top + 1); }
-};
+// The game's nine pictures as showPicture draws them on a cleared screen, decoded from the
+// current folder, by file name. A picture whose file is missing or empty is left out.
+std::map<std::string, Pixels> decodePictures();
 
 // The area of `columns` text cells from `column` on text row `row` (both counted from 1).
-Area textArea(int row, int column, int columns);
+Rect textArea(int row, int column, int columns);
 
 // The nine pictures as the game shows them on a cleared screen.
 class References {
@@ -66,7 +62,7 @@ class References {
   // and reads as a black screen.
   explicit References(const std::map<std::string, Pixels>& pictures);
 
-  // Decodes every picture with the game's own showPicture, from the current folder.
+  // The pictures decodePictures finds in the current folder.
   static References decode();
 
   const Pixels& of(View view) const;
@@ -74,9 +70,9 @@ class References {
   // matches best), View::unknown for a cleared screen or when none matches.
   View identify(const Pixels& frame) const;
   // The share (0 to 1) of the area's pixels in which the frame differs from the picture.
-  double changedShare(const Pixels& frame, View view, Area area) const;
+  double changedShare(const Pixels& frame, View view, Rect area) const;
   // True when the frame shows exactly `area` of the picture, moved to (x, y).
-  bool shows(const Pixels& frame, int x, int y, View view, Area area) const;
+  bool shows(const Pixels& frame, int x, int y, View view, Rect area) const;
 
  private:
   References();

@@ -21,7 +21,7 @@ constexpr Nanos kRetry = 4 * kNanosPerSecond;
 constexpr Nanos kHoldLimit = 3 * kNanosPerSecond;
 
 constexpr int kRow27Top = 26 * 16;
-constexpr Area kRow27{0, kRow27Top, kScreenWidth - 1, kRow27Top + 15};
+constexpr Rect kRow27{0, kRow27Top, kScreenWidth - 1, kRow27Top + 15};
 constexpr screen_watch::Point kCorner{555, 5};
 
 bool isEnd(View v) {
@@ -268,7 +268,9 @@ void TestPlayer::actOnView(ScriptedHost& host) {
         game().titlePrompt = textAt(host.frame(), 30, 20, 46);
       }
       if (view_ == View::credits) {
-        game().creditsPrompt = textAt(host.frame(), 30, 20, 46);
+        // The picture carries the prompt's words itself; the game prints nothing over them.
+        game().creditsRowPrinted = references_.changedShare(host.frame(), View::credits,
+                                                            screen_watch::textArea(30, 20, 46)) > 0;
       }
       if (p.answer == Answer::byKey) {
         tapKey(host, " ");

@@ -6,6 +6,9 @@
 namespace pathsong::testing {
 namespace {
 
+// The tests of this file that need no table of cases.
+class HeaderTest : public PictureTest {};
+
 constexpr int kWidth = 16;
 constexpr int kHeight = 4;
 
@@ -33,9 +36,9 @@ void PrintTo(const HeaderCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class HeaderTest : public PictureTest, public ::testing::WithParamInterface<HeaderCase> {};
+class HeaderCaseTest : public PictureTest, public ::testing::WithParamInterface<HeaderCase> {};
 
-TEST_P(HeaderTest, StatusColourCountAndColours) {
+TEST_P(HeaderCaseTest, StatusColourCountAndColours) {
   const HeaderCase& c = GetParam();
   const std::int16_t result = load(c.file());
   EXPECT_EQ(status(), c.status);
@@ -154,10 +157,10 @@ const HeaderCase kHeaderCases[] = {
     {"sizeByteZeroEndsData", dataEndedBySizeZero, PictureStatus::dataEnded, 16, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Files, HeaderTest, ::testing::ValuesIn(kHeaderCases),
+INSTANTIATE_TEST_SUITE_P(Files, HeaderCaseTest, ::testing::ValuesIn(kHeaderCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PictureTest, ColourRegistersTakeTheTopSixBits) {
+TEST_F(HeaderTest, ColourRegistersTakeTheTopSixBits) {
   std::vector<gif_writer::Rgb> palette = rampPalette(16);
   palette[1] = {255, 128, 0};
   ASSERT_EQ(load(gif_writer::encode(kWidth, kHeight, diagonalImage(kWidth, kHeight), palette)), 0);
@@ -166,7 +169,7 @@ TEST_F(PictureTest, ColourRegistersTakeTheTopSixBits) {
   EXPECT_EQ(display.colours[16], kUntouchedColour);
 }
 
-TEST_F(PictureTest, SmallTableSetsOnlyItsRegisters) {
+TEST_F(HeaderTest, SmallTableSetsOnlyItsRegisters) {
   ASSERT_EQ(
       load(gif_writer::encode(kWidth, kHeight, diagonalImage(kWidth, kHeight, 4), rampPalette(4))),
       0);
@@ -175,7 +178,7 @@ TEST_F(PictureTest, SmallTableSetsOnlyItsRegisters) {
   EXPECT_EQ(display.colours[4], kUntouchedColour);
 }
 
-TEST_F(PictureTest, KeepPaletteUsesOnlyItsLowByte) {
+TEST_F(HeaderTest, KeepPaletteUsesOnlyItsLowByte) {
   const auto file = picture();
   ASSERT_EQ(load(file, [](PictureRequest& r) { r.keepPalette = 0x0001; }), 0);
   EXPECT_EQ(display.colours[1], kUntouchedColour);
@@ -183,7 +186,7 @@ TEST_F(PictureTest, KeepPaletteUsesOnlyItsLowByte) {
   EXPECT_NE(display.colours[1], kUntouchedColour);
 }
 
-TEST_F(PictureTest, PaletteRegistersTakeTheTopTwoBitsOfEachComponent) {
+TEST_F(HeaderTest, PaletteRegistersTakeTheTopTwoBitsOfEachComponent) {
   const std::vector<gif_writer::Rgb> palette = {{0x80, 0, 0},    {0x40, 0, 0},      {0, 0x80, 0},
                                                 {0, 0x40, 0},    {0, 0, 0x80},      {0, 0, 0x40},
                                                 {255, 255, 255}, {0x3F, 0x3F, 0x3F}};
@@ -198,7 +201,7 @@ TEST_F(PictureTest, PaletteRegistersTakeTheTopTwoBitsOfEachComponent) {
   EXPECT_EQ(display.colours[0], kUntouchedColour);
 }
 
-TEST_F(PictureTest, ColourTableOutGetsTheTableAsStoredAndNoMoreThanItHolds) {
+TEST_F(HeaderTest, ColourTableOutGetsTheTableAsStoredAndNoMoreThanItHolds) {
   std::array<std::uint8_t, 8> out{};
   out.fill(0x55);
   const auto file = picture({}, 4);

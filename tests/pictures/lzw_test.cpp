@@ -4,6 +4,9 @@
 namespace pathsong::testing {
 namespace {
 
+// The tests of this file that need no table of cases.
+class LzwTest : public PictureTest {};
+
 constexpr int kClear = 4;  // with minimum code size 2
 constexpr int kEnd = 5;
 
@@ -46,9 +49,9 @@ void PrintTo(const CodeCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class CodeStreamTest : public PictureTest, public ::testing::WithParamInterface<CodeCase> {};
+class LzwCodeStreamTest : public PictureTest, public ::testing::WithParamInterface<CodeCase> {};
 
-TEST_P(CodeStreamTest, DecodesOrRefuses) {
+TEST_P(LzwCodeStreamTest, DecodesOrRefuses) {
   const CodeCase& c = GetParam();
   gif_writer::EncodeOptions options;
   options.minCodeSize = 2;
@@ -84,7 +87,7 @@ const CodeCase kCodeCases[] = {
      {3, 0, 1, 2, 1, 2}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Codes, CodeStreamTest, ::testing::ValuesIn(kCodeCases),
+INSTANTIATE_TEST_SUITE_P(Codes, LzwCodeStreamTest, ::testing::ValuesIn(kCodeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct RoundTrip {
@@ -100,10 +103,10 @@ void PrintTo(const RoundTrip& c, std::ostream* out) {
   *out << c.name;
 }
 
-class RoundTripTest : public PictureTest, public ::testing::WithParamInterface<RoundTrip> {};
+class LzwRoundTripTest : public PictureTest, public ::testing::WithParamInterface<RoundTrip> {};
 
 // A full screen of noise: the table fills many times and the file is many buffers long.
-TEST_P(RoundTripTest, WholeScreenComesBackExactly) {
+TEST_P(LzwRoundTripTest, WholeScreenComesBackExactly) {
   const RoundTrip& c = GetParam();
   const auto image = noiseImage(kScreenWidth, kScreenHeight, 16, 7);
   gif_writer::EncodeOptions options;
@@ -138,10 +141,10 @@ const RoundTrip kRoundTrips[] = {
      {1, 2, 640, 641, 99999}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Files, RoundTripTest, ::testing::ValuesIn(kRoundTrips),
+INSTANTIATE_TEST_SUITE_P(Files, LzwRoundTripTest, ::testing::ValuesIn(kRoundTrips),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PictureTest, FullTableAddsNoEntryAndKeepsTwelveBitCodes) {
+TEST_F(LzwTest, FullTableAddsNoEntryAndKeepsTwelveBitCodes) {
   // Noise fills the table early and the writer keeps it full: the pixels still come back, and
   // the decoder ends with the table at 4096 entries and 12-bit codes.
   const auto image = noiseImage(kScreenWidth, 40, 4, 3);

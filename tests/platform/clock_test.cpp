@@ -33,7 +33,7 @@ struct Fixture {
   }
 };
 
-TEST(ClockEvent, FirstRunComesEighteenTicksAfterEnabling) {
+TEST(Clock, FirstRunComesEighteenTicksAfterEnabling) {
   Fixture f;
   f.checkEveryMillisecond(3 * kNanosPerSecond);
   EXPECT_TRUE(f.runs.empty()) << "armed but not enabled";
@@ -48,7 +48,7 @@ TEST(ClockEvent, FirstRunComesEighteenTicksAfterEnabling) {
   }
 }
 
-TEST(ClockEvent, IntervalsWithoutACheckPointMergeIntoOneRun) {
+TEST(Clock, IntervalsWithoutACheckPointMergeIntoOneRun) {
   Fixture f;
   f.r.platform().enableClockEvent();
   f.r.host.advance(10 * kNanosPerSecond);  // a long picture decode, say
@@ -61,7 +61,7 @@ TEST(ClockEvent, IntervalsWithoutACheckPointMergeIntoOneRun) {
   EXPECT_LT(f.runs[1] - ticks(18 * 11), pollInterval);
 }
 
-TEST(ClockEvent, FallingDueDuringItsOwnRunRunsAgainAtTheNextCheckPoint) {
+TEST(Clock, FallingDueDuringItsOwnRunRunsAgainAtTheNextCheckPoint) {
   ScriptedRun r;
   int depth = 0;
   int maxDepth = 0;
@@ -85,7 +85,7 @@ TEST(ClockEvent, FallingDueDuringItsOwnRunRunsAgainAtTheNextCheckPoint) {
   EXPECT_EQ(maxDepth, 1);
 }
 
-TEST(ClockEvent, IntervalOutsideItsLimitsIsFatal) {
+TEST(Clock, IntervalOutsideItsLimitsIsFatal) {
   for (const int seconds : {0, -1, kMaxClockSeconds + 1}) {
     ScriptedRun r;
     r.host.setPlayer([](ScriptedHost& host) { host.pressKey(" "); });
@@ -94,7 +94,7 @@ TEST(ClockEvent, IntervalOutsideItsLimitsIsFatal) {
   }
 }
 
-TEST(TimeOfDay, QuantisedToTicksInHundredths) {
+TEST(Clock, TimeOfDayQuantisedToTicksInHundredths) {
   ScriptedRun r;
   r.host.setWallClockStart({9, 30, 15, 0});
   const double start = r.platform().timeOfDay();
@@ -113,7 +113,7 @@ TEST(TimeOfDay, QuantisedToTicksInHundredths) {
   EXPECT_EQ(steps, (std::set<long>{5, 6}));
 }
 
-TEST(TimeOfDay, FallsBackToZeroAtMidnight) {
+TEST(Clock, TimeOfDayFallsBackToZeroAtMidnight) {
   ScriptedRun r;
   r.host.setWallClockStart({23, 59, 59, 80});
   EXPECT_GT(r.platform().timeOfDay(), 86399.7);

@@ -14,16 +14,14 @@ using testing::ScriptedRun;
 
 struct Calibrated {
   ScriptedRun r;
-  long pumps = 0;
   explicit Calibrated(WallClock start = {12, 0, 0, 0}) {
     r.host.setWallClockStart(start);
     r.screen().setGraphicsMode();
     r.platform().calibrateDelay();
-    r.host.setPlayer([this](ScriptedHost&) { ++pumps; });
   }
 };
 
-TEST(Calibration, PrintsItsTextAndCountsOneSecondOfPasses) {
+TEST(Delay, CalibrationPrintsItsTextAndCountsOneSecondOfPasses) {
   Calibrated c;
   EXPECT_EQ(rowText(c.r.host.frame(), 1), "Setting Timing ...");
   EXPECT_EQ(c.r.screen().cursorRow(), 2);
@@ -34,7 +32,7 @@ TEST(Calibration, PrintsItsTextAndCountsOneSecondOfPasses) {
   EXPECT_LE(c.r.host.monotonicNow(), std::llround(19 * kNanosPerSecond / kTicksPerSecond));
 }
 
-TEST(Calibration, EndsAfterAboutOneSecondAcrossMidnight) {
+TEST(Delay, CalibrationEndsAfterAboutOneSecondAcrossMidnight) {
   for (const WallClock start :
        {WallClock{23, 59, 59, 50}, WallClock{23, 59, 59, 99}, WallClock{23, 59, 58, 99}}) {
     Calibrated c(start);
@@ -44,20 +42,22 @@ TEST(Calibration, EndsAfterAboutOneSecondAcrossMidnight) {
   }
 }
 
-TEST(CountedDelay, MakesOneCheckPointPerPassAndLastsItsShareOfAUnit) {
+TEST(Delay, CountedDelayLastsItsShareOfAUnitAndSleepsThroughItsPasses) {
   Calibrated c;
   const long count = c.r.platform().calibrationCount();
   for (const long passes : {0L, 1L, count / 2, 6 * count}) {
-    c.pumps = 0;
     const Nanos start = c.r.host.monotonicNow();
+    const long waits = c.r.host.waits();
     c.r.platform().countedDelay(passes);
-    EXPECT_EQ(c.pumps, passes);
     const double expected = static_cast<double>(passes) * delayUnit / count;
     EXPECT_NEAR(static_cast<double>(c.r.host.monotonicNow() - start), expected, 1.0) << passes;
+    // With nothing to wake for but the longest sleep, a pass does not cost a wake.
+    EXPECT_LE(c.r.host.waits() - waits, 1 + static_cast<long>(expected / kLongestSleep) + 1)
+        << passes;
   }
 }
 
-TEST(CountedDelay, TheClockEventRunsInsideADelayOncePerInterval) {
+TEST(Delay, CountedDelayTheClockEventRunsInsideADelayOncePerInterval) {
   Calibrated c;
   int runs = 0;
   c.r.platform().armClockEvent(1, [&] { ++runs; });
