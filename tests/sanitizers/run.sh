@@ -28,5 +28,7 @@ asan="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:veri
 run() {
   LD_PRELOAD="${preload[*]}" ASAN_OPTIONS="$1" ctest --test-dir "$build" --output-on-failure "${@:2}"
 }
-run "$asan" -E '^Soak\.' "$@"
+# The packaging tests judge the package the release build makes, not the code; they stay
+# with the release build.
+run "$asan" -E '^Soak\.' -LE packaging "$@"
 run "$asan:quarantine_size_mb=0" -R '^Soak\.' "$@"
