@@ -1,4 +1,4 @@
-// command_line_tests.cpp -- the program's options: what each asks for and what is refused.
+// command_line_test.cpp -- the program's options: what each asks for and what is refused.
 #include "platform/command_line.h"
 
 #include <gtest/gtest.h>
