@@ -93,11 +93,11 @@ void tellWhichFile(Run& run, const CheckedFile& file, const Measured& measured) 
   const std::string folder = std::filesystem::current_path(error).string();
   const std::string where = error ? std::string("the current folder") : folder;
   const std::string name(file.name);
-  run.platform.tellTerminal(
-      measured.created ? "pathsong: " + name + " is missing in " + where
-                       : "pathsong: " + name + " in " + where + " is altered (" +
-                             std::to_string(measured.length) + " bytes instead of " +
-                             std::to_string(file.length) + ")");
+  run.platform.tellTerminal(measured.created
+                                ? "pathsong: " + name + " is missing in " + where
+                                : "pathsong: " + name + " in " + where + " is altered (" +
+                                      std::to_string(measured.length) + " bytes instead of " +
+                                      std::to_string(file.length) + ")");
 }
 
 [[noreturn]] void refuseToStart(Run& run) {

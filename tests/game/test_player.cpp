@@ -260,8 +260,8 @@ void TestPlayer::actOnView(ScriptedHost& host) {
       }
       if (view_ == View::credits) {
         // The picture carries the prompt's words itself; the game prints nothing over them.
-        game().creditsRowPrinted =
-            references_.changedShare(host.frame(), View::credits, screen_watch::textArea(30, 20, 46)) > 0;
+        game().creditsRowPrinted = references_.changedShare(host.frame(), View::credits,
+                                                            screen_watch::textArea(30, 20, 46)) > 0;
       }
       if (p.answer == Answer::byKey) {
         tapKey(host, " ");
