@@ -1,0 +1,144 @@
+// lzw_table.h -- the code table: its roots, its entries, and writing out a code's string.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "pictures/picture_work_area.h"
+
+namespace pathsong::lzw {
+
+// See lzw_table.md for a worked example of the table.
+//
+// suffix[code]: the last pixel of the code's string (low byte) and bits 0 to 7 of the
+// string's length (high byte).
+// prefix[code]: the code of the string without its last pixel (bits 0 to 11), bits 8 to 10
+// of the length (bits 12 to 14), and kOneColour when the string is one colour throughout.
+// A length of 2048 or more is kept as 0, "not known". A root's prefix is the root itself, so
+// a walk that runs past a string's first pixel keeps finding that pixel.
+//
+// A one-colour string is written with one fill, and the walk down any other string stops at
+// the first one-colour code of known length that it meets (every root is one).
+inline constexpr unsigned kPixelBits = 0xFF;
+inline constexpr unsigned kCodeBits = 0x0FFF;
+inline constexpr unsigned kLowLengthShift = 8;
+inline constexpr unsigned kHighLengthShift = 12 - 8;  // prefix bits 12 to 14 hold bits 8 to 10
+inline constexpr unsigned kHighLengthBits = 0x7000;
+inline constexpr unsigned kOneColour = 0x8000;
+inline constexpr unsigned kLongestKept = 2047;
+// Strings up to this long are written without a test on their length or colours.
+inline constexpr unsigned kShortString = 3;
+// previousCode after a clear code and at the start of the data: the next code makes no entry.
+inline constexpr unsigned kNoCode = 0xFFFF;
+
+// A string of the table is never longer than the string stack (at most 4094 pixels and the
+// one more pixel of a code equal to nextCode) and every walk ends on a root. These hold for
+// any table the decoder builds, whatever the file; the checks stop the program rather than
+// let a fault in the decoder write outside its buffers.
+inline void checkInvariant(bool holds) {
+  if (!holds) [[unlikely]] {
+    std::abort();
+  }
+}
+
+// Sets out[0] to out[count - 1] to `colour` with as few stores as the count allows: the stores
+// of 8 (or 4, or 2) bytes overlap where the count is not a multiple of their size.
+inline void fillColour(std::uint8_t* out, unsigned colour, unsigned count) {
+  const auto store = [out, colour](unsigned at, auto bytes) {
+    using Word = decltype(bytes);
+    const Word word = static_cast<Word>(colour * (static_cast<Word>(~Word{0}) / kPixelBits));
+    std::memcpy(out + at, &word, sizeof(Word));
+  };
+  if (count == 1) {
+    out[0] = static_cast<std::uint8_t>(colour);
+  } else if (count >= sizeof(std::uint64_t)) {
+    for (unsigned at = 0; at + sizeof(std::uint64_t) < count; at += sizeof(std::uint64_t)) {
+      store(at, std::uint64_t{});
+    }
+    store(count - sizeof(std::uint64_t), std::uint64_t{});
+  } else if (count >= sizeof(std::uint32_t)) {
+    store(0, std::uint32_t{});
+    store(count - sizeof(std::uint32_t), std::uint32_t{});
+  } else {
+    store(0, std::uint16_t{});
+    store(count - sizeof(std::uint16_t), std::uint16_t{});
+  }
+}
+
+// Codes below the clear code stand for themselves: one pixel, the code's low 8 bits.
+inline void setUpRoots(PictureWorkArea& area, unsigned clearCode) {
+  for (unsigned root = 0; root < clearCode; ++root) {
+    area.prefix[root] = static_cast<std::uint16_t>(kOneColour | root);
+    area.suffix[root] = static_cast<std::uint16_t>((root & kPixelBits) | (1u << kLowLengthShift));
+  }
+}
+
+// The length of the string of a code, from its two entries; 0 when 2048 or more.
+inline unsigned lengthOf(unsigned suffix, unsigned prefix) {
+  return (suffix >> kLowLengthShift) | ((prefix & kHighLengthBits) >> kHighLengthShift);
+}
+
+// Makes the entry at nextCode, if the table has room: the string of `previous` followed by
+// `pixel`. The code width grows by one bit when the entry fills the codes of the current
+// width, up to 12 bits; a full table stays as it is until the next clear code.
+inline void makeEntry(PictureWorkArea& area, unsigned& nextCode, unsigned& width, unsigned previous,
+                      unsigned pixel) {
+  if (nextCode >= kMaxCodes) {
+    return;
+  }
+  const unsigned before = area.suffix[previous];
+  const unsigned beforeLink = area.prefix[previous];
+  const unsigned length = lengthOf(before, beforeLink);
+  const unsigned newLength = length == 0 || length == kLongestKept ? 0 : length + 1;
+  const bool oneColour = (beforeLink & kOneColour) != 0 && (before & kPixelBits) == pixel;
+  area.suffix[nextCode] = static_cast<std::uint16_t>(pixel | (newLength << kLowLengthShift));
+  area.prefix[nextCode] =
+      static_cast<std::uint16_t>(previous | ((newLength << kHighLengthShift) & kHighLengthBits) |
+                                 (oneColour ? kOneColour : 0));
+  ++nextCode;
+  if (nextCode == (1u << width) && width < kMaxCodeWidth) {
+    ++width;
+  }
+}
+
+// Writes the string of `code`, `length` pixels (its known length), into out[0] to
+// out[length - 1] and returns its first pixel. A short string takes its pixels straight from
+// the chain: its middle pixel goes to (length - 1) / 2, which is out[0] for a length of 2,
+// written again from the root. A longer one is written from its end back to the one-colour
+// code it starts with, which is filled in.
+inline unsigned writeString(const PictureWorkArea& area, unsigned code, std::uint8_t* out,
+                            unsigned length) {
+  const std::uint16_t* const suffix = area.suffix.data();
+  const std::uint16_t* const prefix = area.prefix.data();
+  if (length <= kShortString) {
+    out[length - 1] = static_cast<std::uint8_t>(suffix[code]);
+    const unsigned second = prefix[code] & kCodeBits;
+    out[(length - 1) / 2] = static_cast<std::uint8_t>(suffix[second]);
+    const unsigned first = suffix[prefix[second] & kCodeBits] & kPixelBits;
+    out[0] = static_cast<std::uint8_t>(first);
+    return first;
+  }
+  for (unsigned at = length - 1;; --at) {
+    const unsigned link = prefix[code];
+    const unsigned pixel = suffix[code] & kPixelBits;
+    if ((link & kOneColour) != 0) {
+      fillColour(out, pixel, at + 1);
+      return pixel;
+    }
+    checkInvariant(at != 0);
+    out[at] = static_cast<std::uint8_t>(pixel);
+    code = link & kCodeBits;
+  }
+}
+
+// For a string whose length the table does not keep or that runs past its row: writes the
+// string of `code`, followed by its own first pixel when `extra` is 1, onto the string stack
+// as the string waiting to be placed, and returns its first pixel.
+unsigned stackString(PictureWorkArea& area, unsigned code, unsigned extra);
+
+// Places as much of the waiting string as fits in the row from `rowPosition` on; returns the
+// row position after it.
+unsigned placeWaitingString(PictureWorkArea& area, unsigned rowPosition);
+
+}  // namespace pathsong::lzw
