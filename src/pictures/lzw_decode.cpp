@@ -54,6 +54,24 @@ CodesStop decodeCodes(PictureWorkArea& area) {
   // The rest of a string that ran past the end of the last row comes first.
   unsigned rowPosition = lzw::placeWaitingString(area, area.rowPosition);
 
+  // Places the string of `code`, and when `extra` is 1 its first pixel once more, at the
+  // row position; gives the string's first pixel.
+  const auto placeString = [&](unsigned code, unsigned extra) {
+    const unsigned length = lzw::lengthOf(area.codeTable[code]);
+    if (length - 1 < rowEnd - rowPosition - extra) [[likely]] {
+      std::uint8_t* const start = row + rowPosition;
+      const unsigned first = lzw::writeString(area, code, start, length);
+      if (extra != 0) {
+        start[length] = static_cast<std::uint8_t>(first);
+      }
+      rowPosition += length + extra;
+      return first;
+    }
+    // Built on the string stack, then placed; what does not fit waits for the next row.
+    const unsigned first = lzw::stackString(area, code, extra);
+    rowPosition = lzw::placeWaitingString(area, rowPosition);
+    return first;
+  };
   CodesStop stop = CodesStop::rowFull;
   while (rowPosition != rowEnd) {
     if (reader.bitCount < width) {
@@ -79,26 +97,13 @@ CodesStop decodeCodes(PictureWorkArea& area) {
       width = area.initialWidth;
       previousCode = kNoCode;
       continue;
-    } else if (code <= nextCode && previousCode != kNoCode) {
-      // A table entry; a code equal to nextCode is the entry about to be made: the previous
-      // string followed by its own first pixel.
-      const unsigned extra = code == nextCode ? 1 : 0;
-      const unsigned base = extra != 0 ? previousCode : code;
-      const unsigned length = lzw::lengthOf(area.suffix[base], area.prefix[base]);
-      std::uint8_t* const start = row + rowPosition;
-      unsigned first = 0;
-      if (length != 0 && length + extra <= rowEnd - rowPosition) [[likely]] {
-        first = lzw::writeString(area, base, start, length);
-        if (extra != 0) {
-          start[length] = static_cast<std::uint8_t>(first);
-        }
-        rowPosition += length + extra;
-      } else {
-        // Built on the string stack, then placed; what does not fit waits for the next row.
-        first = lzw::stackString(area, base, extra);
-        rowPosition = lzw::placeWaitingString(area, rowPosition);
-      }
-      lzw::makeEntry(area, nextCode, width, previousCode, first);
+    } else if (code < nextCode) {
+      // A table entry (every code from firstFreeCode up to nextCode was entered since the
+      // last clear code, so there is a previous code).
+      lzw::makeEntry(area, nextCode, width, previousCode, placeString(code, 0));
+    } else if (code == nextCode && previousCode != kNoCode) {
+      // The entry about to be made: the previous string followed by its own first pixel.
+      lzw::makeEntry(area, nextCode, width, previousCode, placeString(previousCode, 1));
     } else {
       stop = CodesStop::badCode;
       break;

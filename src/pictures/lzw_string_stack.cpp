@@ -11,10 +11,9 @@ unsigned stackString(PictureWorkArea& area, unsigned code, unsigned extra) {
   std::uint8_t* const top = bottom + kStringStackSize;
   std::uint8_t* out = top - extra;
   for (;;) {
-    const unsigned link = area.prefix[code];
-    const unsigned entry = area.suffix[code];
-    const unsigned length = lengthOf(entry, link);
-    if ((link & kOneColour) != 0 && length != 0) {
+    const std::uint32_t entry = area.codeTable[code];
+    const unsigned length = lengthOf(entry);
+    if ((entry & kOneColour) != 0 && length != kUnknownLength) {
       checkInvariant(length <= static_cast<unsigned>(out - bottom));
       out -= length;
       fillColour(out, entry & kPixelBits, length);
@@ -22,7 +21,7 @@ unsigned stackString(PictureWorkArea& area, unsigned code, unsigned extra) {
     }
     checkInvariant(out != bottom);
     *--out = static_cast<std::uint8_t>(entry);
-    code = link & kCodeBits;
+    code = prefixOf(entry);
   }
   if (extra != 0) {
     top[-1] = out[0];

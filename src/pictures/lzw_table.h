@@ -9,28 +9,32 @@
 
 namespace pathsong::lzw {
 
-// See lzw_table.md for a worked example of the table.
-//
-// suffix[code]: the last pixel of the code's string (low byte) and bits 0 to 7 of the
-// string's length (high byte).
-// prefix[code]: the code of the string without its last pixel (bits 0 to 11), bits 8 to 10
-// of the length (bits 12 to 14), and kOneColour when the string is one colour throughout.
-// A length of 2048 or more is kept as 0, "not known". A root's prefix is the root itself, so
-// a walk that runs past a string's first pixel keeps finding that pixel.
-//
+// See lzw_table.md for a worked example of the table. An entry of codeTable holds, from its
+// lowest bit:
+//   bits 0 to 7    the last pixel of the code's string;
+//   bits 8 to 18   the string's length, or kUnknownLength from 2047 pixels on;
+//   bit 19         kOneColour: the string is one colour throughout;
+//   bits 20 to 31  the code of the string without its last pixel. A root's is the root itself,
+//                  so a walk that runs past a string's first pixel keeps finding that pixel.
 // A one-colour string is written with one fill, and the walk down any other string stops at
 // the first one-colour code of known length that it meets (every root is one).
 inline constexpr unsigned kPixelBits = 0xFF;
-inline constexpr unsigned kCodeBits = 0x0FFF;
-inline constexpr unsigned kLowLengthShift = 8;
-inline constexpr unsigned kHighLengthShift = 12 - 8;  // prefix bits 12 to 14 hold bits 8 to 10
-inline constexpr unsigned kHighLengthBits = 0x7000;
-inline constexpr unsigned kOneColour = 0x8000;
-inline constexpr unsigned kLongestKept = 2047;
+inline constexpr unsigned kLengthShift = 8;
+inline constexpr unsigned kLengthBits = 0x7FF;
+inline constexpr unsigned kUnknownLength = kLengthBits;  // longer than any row, so never placed
+inline constexpr std::uint32_t kOneColour = 1u << 19;
+inline constexpr unsigned kPrefixShift = 20;
 // Strings up to this long are written without a test on their length or colours.
 inline constexpr unsigned kShortString = 3;
 // previousCode after a clear code and at the start of the data: the next code makes no entry.
 inline constexpr unsigned kNoCode = 0xFFFF;
+
+inline unsigned lengthOf(std::uint32_t entry) {
+  return (entry >> kLengthShift) & kLengthBits;
+}
+inline unsigned prefixOf(std::uint32_t entry) {
+  return entry >> kPrefixShift;
+}
 
 // A string of the table is never longer than the string stack (at most 4094 pixels and the
 // one more pixel of a code equal to nextCode) and every walk ends on a root. These hold for
@@ -69,14 +73,9 @@ inline void fillColour(std::uint8_t* out, unsigned colour, unsigned count) {
 // Codes below the clear code stand for themselves: one pixel, the code's low 8 bits.
 inline void setUpRoots(PictureWorkArea& area, unsigned clearCode) {
   for (unsigned root = 0; root < clearCode; ++root) {
-    area.prefix[root] = static_cast<std::uint16_t>(kOneColour | root);
-    area.suffix[root] = static_cast<std::uint16_t>((root & kPixelBits) | (1u << kLowLengthShift));
+    area.codeTable[root] =
+        (root & kPixelBits) | (1u << kLengthShift) | kOneColour | (root << kPrefixShift);
   }
-}
-
-// The length of the string of a code, from its two entries; 0 when 2048 or more.
-inline unsigned lengthOf(unsigned suffix, unsigned prefix) {
-  return (suffix >> kLowLengthShift) | ((prefix & kHighLengthBits) >> kHighLengthShift);
 }
 
 // Makes the entry at nextCode, if the table has room: the string of `previous` followed by
@@ -87,15 +86,12 @@ inline void makeEntry(PictureWorkArea& area, unsigned& nextCode, unsigned& width
   if (nextCode >= kMaxCodes) {
     return;
   }
-  const unsigned before = area.suffix[previous];
-  const unsigned beforeLink = area.prefix[previous];
-  const unsigned length = lengthOf(before, beforeLink);
-  const unsigned newLength = length == 0 || length == kLongestKept ? 0 : length + 1;
-  const bool oneColour = (beforeLink & kOneColour) != 0 && (before & kPixelBits) == pixel;
-  area.suffix[nextCode] = static_cast<std::uint16_t>(pixel | (newLength << kLowLengthShift));
-  area.prefix[nextCode] =
-      static_cast<std::uint16_t>(previous | ((newLength << kHighLengthShift) & kHighLengthBits) |
-                                 (oneColour ? kOneColour : 0));
+  const std::uint32_t before = area.codeTable[previous];
+  const unsigned length = lengthOf(before);
+  const unsigned newLength = length + (length != kUnknownLength ? 1 : 0);
+  const bool oneColour = (before & kOneColour) != 0 && (before & kPixelBits) == pixel;
+  area.codeTable[nextCode] = pixel | (newLength << kLengthShift) | (oneColour ? kOneColour : 0) |
+                             (previous << kPrefixShift);
   ++nextCode;
   if (nextCode == (1u << width) && width < kMaxCodeWidth) {
     ++width;
@@ -109,26 +105,25 @@ inline void makeEntry(PictureWorkArea& area, unsigned& nextCode, unsigned& width
 // code it starts with, which is filled in.
 inline unsigned writeString(const PictureWorkArea& area, unsigned code, std::uint8_t* out,
                             unsigned length) {
-  const std::uint16_t* const suffix = area.suffix.data();
-  const std::uint16_t* const prefix = area.prefix.data();
+  const std::uint32_t* const table = area.codeTable.data();
+  std::uint32_t entry = table[code];
   if (length <= kShortString) {
-    out[length - 1] = static_cast<std::uint8_t>(suffix[code]);
-    const unsigned second = prefix[code] & kCodeBits;
-    out[(length - 1) / 2] = static_cast<std::uint8_t>(suffix[second]);
-    const unsigned first = suffix[prefix[second] & kCodeBits] & kPixelBits;
+    out[length - 1] = static_cast<std::uint8_t>(entry);
+    entry = table[prefixOf(entry)];
+    out[(length - 1) / 2] = static_cast<std::uint8_t>(entry);
+    const unsigned first = prefixOf(entry) & kPixelBits;  // a root, whose pixel is its code
     out[0] = static_cast<std::uint8_t>(first);
     return first;
   }
   for (unsigned at = length - 1;; --at) {
-    const unsigned link = prefix[code];
-    const unsigned pixel = suffix[code] & kPixelBits;
-    if ((link & kOneColour) != 0) {
+    if ((entry & kOneColour) != 0) {
+      const unsigned pixel = entry & kPixelBits;
       fillColour(out, pixel, at + 1);
       return pixel;
     }
     checkInvariant(at != 0);
-    out[at] = static_cast<std::uint8_t>(pixel);
-    code = link & kCodeBits;
+    out[at] = static_cast<std::uint8_t>(entry);
+    entry = table[prefixOf(entry)];
   }
 }
 

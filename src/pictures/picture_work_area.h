@@ -79,12 +79,11 @@ struct PictureWorkArea {
   std::array<std::uint8_t, 16> unused;  // keeps the block at the size callers have always had
   // Buffers.
   std::array<std::uint8_t, kRowBufferSize> rowBuffer;
-  // The code table; lzw_table.md shows it at work. Per code, suffix: the last pixel of the
-  // code's string (low 8 bits) and its length when below 256, else 0 (high 8 bits); prefix:
-  // the code of the string without its last pixel, or for a string of one colour the flag
-  // kOneColour and the string's length.
-  std::array<std::uint16_t, kMaxCodes> suffix;
-  std::array<std::uint16_t, kMaxCodes> prefix;
+  // The code table, one 32-bit entry per code (where the layout of old kept a 16-bit suffix
+  // table and a 16-bit prefix table): the last pixel of the code's string, its length, whether
+  // it is one colour, and the code of the string without its last pixel. lzw_table.h says
+  // how the bits are laid out; lzw_table.md shows the table at work.
+  std::array<std::uint32_t, kMaxCodes> codeTable;
   std::array<std::uint8_t, kStringStackSize> stringStack;
   std::array<std::uint8_t, kColourTableSize> colourTable;
   std::array<std::uint8_t, kFileBufferSize> fileBuffer;
