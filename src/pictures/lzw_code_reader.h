@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +14,11 @@ namespace pathsong::lzw {
 inline constexpr unsigned kBitBufferBits = 64;
 inline constexpr unsigned kByteBits = 8;
 inline constexpr unsigned kLoadBytes = 8;
+inline constexpr unsigned kFullBitCount = 56;
+
+// The mask of a code of each width: a look-up rather than a shift by a variable count.
+inline constexpr std::array<std::uint16_t, kMaxCodeWidth + 1> kCodeMasks{
+    0, 0x1, 0x3, 0x7, 0xF, 0x1F, 0x3F, 0x7F, 0xFF, 0x1FF, 0x3FF, 0x7FF, 0xFFF};
 
 // The bits of the sub-block not yet taken as codes. The lowest bitCount bits of `bits` are
 // the next bits of the data; every bit above them is 0. Bytes are taken from the file buffer
@@ -28,15 +34,24 @@ struct CodeReader {
   // and whatever follows) are masked off. Near the end of the file buffer the load is made
   // from the last eight bytes and shifted down. Adds nothing once the sub-block is used up.
   void refill(const std::uint8_t* buffer) {
-    const unsigned take = std::min((kBitBufferBits - 1 - bitCount) / kByteBits, blockEnd - position);
-    if (take == 0) {
-      return;
-    }
+    const unsigned available = blockEnd - position;
     const unsigned at = std::min(position, static_cast<unsigned>(kFileBufferSize) - kLoadBytes);
     std::uint64_t word = 0;
     std::memcpy(&word, buffer + at, kLoadBytes);
     if constexpr (std::endian::native == std::endian::big) {
       word = __builtin_bswap64(word);
+    }
+    if (available >= kLoadBytes) [[likely]] {
+      // The bits above bitCount may already hold the bytes that follow, which are ORed in
+      // again; the count becomes 56 to 63, the count with its bits 3 to 5 set.
+      bits |= word << bitCount;
+      position += (kBitBufferBits - 1 - bitCount) / kByteBits;
+      bitCount |= kFullBitCount;
+      return;
+    }
+    const unsigned take = std::min((kBitBufferBits - 1 - bitCount) / kByteBits, available);
+    if (take == 0) {
+      return;
     }
     word >>= kByteBits * (position - at);
     word &= ~std::uint64_t{0} >> (kBitBufferBits - kByteBits * take);
@@ -47,7 +62,7 @@ struct CodeReader {
 
   // Takes the next code of `width` bits; the buffer holds at least that many.
   unsigned take(unsigned width) {
-    const unsigned code = static_cast<unsigned>(bits) & ((1u << width) - 1);
+    const unsigned code = static_cast<unsigned>(bits) & kCodeMasks[width];
     bits >>= width;
     bitCount -= width;
     return code;

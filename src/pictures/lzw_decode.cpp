@@ -44,6 +44,7 @@ PictureStatus setUpCodes(PictureWorkArea& area) {
 CodesStop decodeCodes(PictureWorkArea& area) {
   const unsigned clearCode = area.firstFreeCode - 2u;
   const unsigned endCode = clearCode + 1;
+  const unsigned firstFree = clearCode + 2;
   const unsigned rowEnd = area.imageRight;
   std::uint8_t* const row = area.rowBuffer.data();
   lzw::CodeReader reader{area.bitBuffer, area.bitCount, area.readPosition,
@@ -51,6 +52,7 @@ CodesStop decodeCodes(PictureWorkArea& area) {
   unsigned width = area.codeWidth;
   unsigned nextCode = area.nextCode;
   unsigned previousCode = area.previousCode;
+  std::uint32_t previousEntry = previousCode != kNoCode ? area.codeTable[previousCode] : 0;
   // The rest of a string that ran past the end of the last row comes first.
   unsigned rowPosition = lzw::placeWaitingString(area, area.rowPosition);
 
@@ -82,28 +84,32 @@ CodesStop decodeCodes(PictureWorkArea& area) {
       }
     }
     const unsigned code = reader.take(width);
-    if (code < clearCode) {
+    if (code - firstFree < nextCode - firstFree) {
+      // A table entry (every code from firstFreeCode up to nextCode was entered since the
+      // last clear code, so there is a previous code).
+      const std::uint32_t entry = area.codeTable[code];
+      lzw::makeEntry(area, nextCode, width, previousCode, previousEntry, placeString(code, 0));
+      previousEntry = entry;
+    } else if (code < clearCode) {
       // A literal: one pixel.
       row[rowPosition++] = static_cast<std::uint8_t>(code);
       if (previousCode != kNoCode) {
-        lzw::makeEntry(area, nextCode, width, previousCode, code & lzw::kPixelBits);
+        lzw::makeEntry(area, nextCode, width, previousCode, previousEntry, code & lzw::kPixelBits);
       }
+      previousEntry = area.codeTable[code];
     } else if (code <= endCode) {
       if (code == endCode) {
         stop = CodesStop::endCode;
         break;
       }
-      nextCode = area.firstFreeCode;
+      nextCode = firstFree;
       width = area.initialWidth;
       previousCode = kNoCode;
       continue;
-    } else if (code < nextCode) {
-      // A table entry (every code from firstFreeCode up to nextCode was entered since the
-      // last clear code, so there is a previous code).
-      lzw::makeEntry(area, nextCode, width, previousCode, placeString(code, 0));
     } else if (code == nextCode && previousCode != kNoCode) {
       // The entry about to be made: the previous string followed by its own first pixel.
-      lzw::makeEntry(area, nextCode, width, previousCode, placeString(previousCode, 1));
+      lzw::makeEntry(area, nextCode, width, previousCode, previousEntry, placeString(previousCode, 1));
+      previousEntry = area.codeTable[code];
     } else {
       stop = CodesStop::badCode;
       break;

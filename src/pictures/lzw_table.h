@@ -1,10 +1,12 @@
 // lzw_table.h -- the code table: its roots, its entries, and writing out a code's string.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include "pictures/lzw_code_reader.h"
 #include "pictures/picture_work_area.h"
 
 namespace pathsong::lzw {
@@ -78,22 +80,21 @@ inline void setUpRoots(PictureWorkArea& area, unsigned clearCode) {
   }
 }
 
-// Makes the entry at nextCode, if the table has room: the string of `previous` followed by
-// `pixel`. The code width grows by one bit when the entry fills the codes of the current
+// Makes the entry at nextCode, if the table has room: the string of `previous` (whose entry
+// is `before`) followed by `pixel`. The code width grows by one bit when the entry fills the codes of the current
 // width, up to 12 bits; a full table stays as it is until the next clear code.
 inline void makeEntry(PictureWorkArea& area, unsigned& nextCode, unsigned& width, unsigned previous,
-                      unsigned pixel) {
+                      std::uint32_t before, unsigned pixel) {
   if (nextCode >= kMaxCodes) {
     return;
   }
-  const std::uint32_t before = area.codeTable[previous];
   const unsigned length = lengthOf(before);
   const unsigned newLength = length + (length != kUnknownLength ? 1 : 0);
   const bool oneColour = (before & kOneColour) != 0 && (before & kPixelBits) == pixel;
   area.codeTable[nextCode] = pixel | (newLength << kLengthShift) | (oneColour ? kOneColour : 0) |
                              (previous << kPrefixShift);
   ++nextCode;
-  if (nextCode == (1u << width) && width < kMaxCodeWidth) {
+  if (nextCode == kCodeMasks[width] + 1u && width < kMaxCodeWidth) {
     ++width;
   }
 }
@@ -130,10 +131,40 @@ inline unsigned writeString(const PictureWorkArea& area, unsigned code, std::uin
 // For a string whose length the table does not keep or that runs past its row: writes the
 // string of `code`, followed by its own first pixel when `extra` is 1, onto the string stack
 // as the string waiting to be placed, and returns its first pixel.
-unsigned stackString(PictureWorkArea& area, unsigned code, unsigned extra);
+inline unsigned stackString(PictureWorkArea& area, unsigned code, unsigned extra) {
+  std::uint8_t* const bottom = area.stringStack.data();
+  std::uint8_t* const top = bottom + kStringStackSize;
+  std::uint8_t* out = top - extra;
+  for (;;) {
+    const std::uint32_t entry = area.codeTable[code];
+    const unsigned length = lengthOf(entry);
+    if ((entry & kOneColour) != 0 && length != kUnknownLength) {
+      checkInvariant(length <= static_cast<unsigned>(out - bottom));
+      out -= length;
+      fillColour(out, entry & kPixelBits, length);
+      break;
+    }
+    checkInvariant(out != bottom);
+    *--out = static_cast<std::uint8_t>(entry);
+    code = prefixOf(entry);
+  }
+  if (extra != 0) {
+    top[-1] = out[0];
+  }
+  area.pendingStart = static_cast<std::uint16_t>(out - bottom);
+  area.pendingCount = static_cast<std::uint16_t>(top - out);
+  return out[0];
+}
 
 // Places as much of the waiting string as fits in the row from `rowPosition` on; returns the
 // row position after it.
-unsigned placeWaitingString(PictureWorkArea& area, unsigned rowPosition);
+inline unsigned placeWaitingString(PictureWorkArea& area, unsigned rowPosition) {
+  const unsigned count = std::min<unsigned>(area.pendingCount, area.imageRight - rowPosition);
+  std::copy_n(area.stringStack.data() + area.pendingStart, count,
+              area.rowBuffer.data() + rowPosition);
+  area.pendingStart = static_cast<std::uint16_t>(area.pendingStart + count);
+  area.pendingCount = static_cast<std::uint16_t>(area.pendingCount - count);
+  return rowPosition + count;
+}
 
 }  // namespace pathsong::lzw
