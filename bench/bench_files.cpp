@@ -14,21 +14,30 @@
 #include <iterator>
 
 #include "corpus.h"
-#include "gif_encode.h"
+#include "gif_writer/gif_writer.h"
 #include "platform/host.h"
 
 namespace pathsong::bench {
 namespace {
 
+// Where a GIF file keeps its global colour table: the screen descriptor's flags byte says
+// whether there is one and its size; the table follows the 13 bytes of header and descriptor.
+constexpr std::size_t kFlagsOffset = 10;
+constexpr std::size_t kTableOffset = 13;
+constexpr std::uint8_t kGlobalTableFlag = 0x80;
+constexpr std::uint8_t kTableSizeBits = 0x07;
+constexpr std::size_t kEntryBytes = 3;
+
 // Replaces the global colour table with the grey ramp.
 void greyTable(std::vector<std::uint8_t>& bytes) {
-  if (bytes.size() < 13 || (bytes[10] & 0x80) == 0) {
+  if (bytes.size() < kTableOffset || (bytes[kFlagsOffset] & kGlobalTableFlag) == 0) {
     return;
   }
-  const std::size_t entries = std::size_t{2} << (bytes[10] & 7);
-  for (std::size_t i = 0; i < entries && 13 + 3 * i + 2 < bytes.size(); ++i) {
-    for (std::size_t c = 0; c < 3; ++c) {
-      bytes[13 + 3 * i + c] = static_cast<std::uint8_t>(i);
+  const std::size_t entries = std::size_t{2} << (bytes[kFlagsOffset] & kTableSizeBits);
+  for (std::size_t i = 0; i < entries && kTableOffset + kEntryBytes * (i + 1) <= bytes.size();
+       ++i) {
+    for (std::size_t c = 0; c < kEntryBytes; ++c) {
+      bytes[kTableOffset + kEntryBytes * i + c] = static_cast<std::uint8_t>(i);
     }
   }
 }
@@ -122,7 +131,7 @@ std::vector<BenchFile> benchFiles() {
     file.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     file.isGamePicture = true;
   }
-  std::vector<gif::Rgb> palette(16);
+  std::vector<gif_writer::Rgb> palette(16);
   const std::pair<const char*, testing::Art> arts[] = {{"flat", testing::Art::flat},
                                                        {"dithered", testing::Art::dithered},
                                                        {"noise", testing::Art::noise}};
@@ -133,12 +142,12 @@ std::vector<BenchFile> benchFiles() {
   art.emplace_back("photo-fs", floydSteinberg(photoLevels(kScreenWidth, kScreenHeight, 11),
                                               kScreenWidth, kScreenHeight));
   for (const auto& [name, pixels] : art) {
-    for (gif::Interlace interlace : {gif::Interlace::no, gif::Interlace::yes}) {
-      gif::EncodeOptions options;
+    for (gif_writer::Interlace interlace : {gif_writer::Interlace::no, gif_writer::Interlace::yes}) {
+      gif_writer::EncodeOptions options;
       options.interlace = interlace;
       BenchFile& file = files.emplace_back();
-      file.name = name + (interlace == gif::Interlace::yes ? "-interlaced" : "");
-      file.bytes = gif::encode(kScreenWidth, kScreenHeight, pixels, palette, options);
+      file.name = name + (interlace == gif_writer::Interlace::yes ? "-interlaced" : "");
+      file.bytes = gif_writer::encode(kScreenWidth, kScreenHeight, pixels, palette, options);
     }
   }
   for (BenchFile& file : files) {
@@ -153,7 +162,6 @@ std::vector<BenchFile> benchFiles() {
   }
   return files;
 }
-
 
 void closeBenchFiles(const std::vector<BenchFile>& files) {
   for (const BenchFile& file : files) {

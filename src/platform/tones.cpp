@@ -19,8 +19,7 @@ void Platform::playTone(int hertz, int duration) {
   }
   if (duration == 0) {
     // A zero duration silences the sounding tone and starts nothing.
-    host_.stopTone();
-    toneEnds_ = host_.monotonicNow();
+    silenceTone();
     return;
   }
   waitForTone();
@@ -31,10 +30,17 @@ void Platform::playTone(int hertz, int duration) {
   toneEnds_ = host_.monotonicNow() + static_cast<Nanos>(std::llround(seconds * kNanosPerSecond));
 }
 
+void Platform::silenceTone() {
+  host_.stopTone();
+  toneEnds_ = host_.monotonicNow();
+}
+
 void Platform::waitForTone() {
-  // Not a check point: a clock event that falls due meanwhile stays pending.
+  // Not a check point: a clock event that falls due meanwhile stays pending, and input
+  // that comes waits for the next poll.
   while (host_.toneSounding()) {
-    sleepUntil(std::max(toneEnds_, host_.monotonicNow() + pollInterval));
+    const Nanos end = std::max(toneEnds_, host_.monotonicNow() + pollInterval);
+    sleepFor(Listen::delay, end, end);
   }
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gif_encode.h"
+#include "gif_writer/gif_writer.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ std::vector<std::uint8_t> flatBands(int width, int height) {
 
 // Codes packed at a fixed width, for the minimum code sizes 0 and 1 whose width never grows.
 std::vector<std::uint8_t> packedCodes(const std::vector<unsigned>& codes, int width) {
-  gif::CodeWriter writer;
+  gif_writer::CodeWriter writer;
   for (unsigned code : codes) {
     writer.put(code, width);
   }
@@ -81,41 +81,41 @@ std::vector<std::uint8_t> packedCodes(const std::vector<unsigned>& codes, int wi
 // the code of the entry about to be made right after a clear code, and the minimum code
 // sizes 0 and 1.
 void writeRarePathSeeds(const std::string& directory, int& number,
-                        const std::vector<gif::Rgb>& palette) {
-  writeSeed(directory, number, 0, gif::encode(300, 40, flatBands(300, 40), palette));
-  gif::EncodeOptions keep;  // noise fills the table, which the writer then keeps full
-  keep.fullTable = gif::FullTable::keep;
+                        const std::vector<gif_writer::Rgb>& palette) {
+  writeSeed(directory, number, 0, gif_writer::encode(300, 40, flatBands(300, 40), palette));
+  gif_writer::EncodeOptions keep;  // noise fills the table, which the writer then keeps full
+  keep.fullTable = gif_writer::FullTable::keep;
   keep.minCodeSize = 2;
-  keep.endCode = gif::EndCode::no;  // and the data ends, without an end code, before the image
+  keep.endCode = gif_writer::EndCode::no;  // and the data ends, without an end code, before the image
   std::vector<std::uint8_t> noise(256 * 96);
   std::uint32_t state = 12345;
   for (std::uint8_t& pixel : noise) {
     state = state * 1664525u + 1013904223u;
     pixel = static_cast<std::uint8_t>(state >> 30);
   }
-  writeSeed(directory, number, 0, gif::encode(256, 120, noise, palette, keep));
-  gif::EncodeOptions interlaced;
-  interlaced.interlace = gif::Interlace::yes;
+  writeSeed(directory, number, 0, gif_writer::encode(256, 120, noise, palette, keep));
+  gif_writer::EncodeOptions interlaced;
+  interlaced.interlace = gif_writer::Interlace::yes;
   const std::vector<std::uint8_t> oneColour(1536 * 1400, 3);
-  writeSeed(directory, number, 0, gif::encode(1536, 1400, oneColour, palette, interlaced));
-  writeSeed(directory, number, 1, gif::encode(2, 2000, flatBands(2, 2000), palette));
-  gif::EncodeOptions longHeader;
+  writeSeed(directory, number, 0, gif_writer::encode(1536, 1400, oneColour, palette, interlaced));
+  writeSeed(directory, number, 1, gif_writer::encode(2, 2000, flatBands(2, 2000), palette));
+  gif_writer::EncodeOptions longHeader;
   longHeader.extensions = {{0xFE, std::vector<std::uint8_t>(40 * 255, 'c')}};
-  writeSeed(directory, number, 0, gif::encode(16, 8, pattern(16, 8, 16), palette, longHeader));
-  gif::EncodeOptions sizeOne;  // clear 2, end 3, codes of 2 bits for good
+  writeSeed(directory, number, 0, gif_writer::encode(16, 8, pattern(16, 8, 16), palette, longHeader));
+  gif_writer::EncodeOptions sizeOne;  // clear 2, end 3, codes of 2 bits for good
   sizeOne.minCodeSize = 1;
   sizeOne.imageData = packedCodes({2, 0, 1, 1, 4, 5, 0, 3}, 2);
-  writeSeed(directory, number, 0, gif::encode(8, 1, {}, palette, sizeOne));
-  gif::EncodeOptions entryAfterClear;  // the code of the entry about to be made, after a clear
+  writeSeed(directory, number, 0, gif_writer::encode(8, 1, {}, palette, sizeOne));
+  gif_writer::EncodeOptions entryAfterClear;  // the code of the entry about to be made, after a clear
   entryAfterClear.minCodeSize = 2;
   entryAfterClear.imageData = packedCodes({4, 1, 4, 6, 5}, 3);
-  writeSeed(directory, number, 0, gif::encode(4, 1, {}, palette, entryAfterClear));
+  writeSeed(directory, number, 0, gif_writer::encode(4, 1, {}, palette, entryAfterClear));
   entryAfterClear.imageData = packedCodes({4, 1, 7, 5}, 3);  // a code above the next entry
-  writeSeed(directory, number, 0, gif::encode(4, 1, {}, palette, entryAfterClear));
-  gif::EncodeOptions sizeZero;  // clear 1, end 2 (which 1-bit codes never reach)
+  writeSeed(directory, number, 0, gif_writer::encode(4, 1, {}, palette, entryAfterClear));
+  gif_writer::EncodeOptions sizeZero;  // clear 1, end 2 (which 1-bit codes never reach)
   sizeZero.minCodeSize = 0;
   sizeZero.imageData = packedCodes({1, 0, 0, 0, 0, 1, 0, 0, 0}, 1);
-  writeSeed(directory, number, 0, gif::encode(8, 1, {}, palette, sizeZero));
+  writeSeed(directory, number, 0, gif_writer::encode(8, 1, {}, palette, sizeZero));
 }
 
 }  // namespace
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string directory = argv[1];
-  std::vector<gif::Rgb> palette(16);
+  std::vector<gif_writer::Rgb> palette(16);
   for (int i = 0; i < 16; ++i) {
     palette[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i * 16), 0, 255};
   }
@@ -134,10 +134,11 @@ int main(int argc, char** argv) {
   const std::array<std::array<int, 2>, 4> sizes{{{16, 8}, {40, 30}, {640, 4}, {3, 100}}};
   for (const auto& size : sizes) {
     for (int variant = 0; variant < 4; ++variant) {
-      gif::EncodeOptions options;
-      options.interlace = variant % 2 == 0 ? gif::Interlace::no : gif::Interlace::yes;
+      gif_writer::EncodeOptions options;
+      options.interlace = variant % 2 == 0 ? gif_writer::Interlace::no : gif_writer::Interlace::yes;
       options.subBlockSizes = variant == 2 ? std::vector<int>{5, 1} : std::vector<int>{};
-      options.initialClear = variant == 3 ? gif::InitialClear::no : gif::InitialClear::yes;
+      options.initialClear =
+          variant == 3 ? gif_writer::InitialClear::no : gif_writer::InitialClear::yes;
       options.left = variant * 3;
       options.top = variant;
       if (variant == 1) {
@@ -145,7 +146,7 @@ int main(int argc, char** argv) {
         options.minCodeSize = 8;
       }
       const auto file =
-          gif::encode(size[0], size[1], pattern(size[0], size[1], 16), palette, options);
+          gif_writer::encode(size[0], size[1], pattern(size[0], size[1], 16), palette, options);
       writeSeed(directory, number, static_cast<std::uint8_t>(variant % 3), file);
     }
   }

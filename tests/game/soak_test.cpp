@@ -8,6 +8,7 @@
 #include <random>
 
 #include "game_runner.h"
+#include "screen_watch/views.h"
 
 namespace pathsong::testing {
 namespace {
@@ -74,7 +75,7 @@ TEST(Soak, HundredsOfGamesStartCleanAndNothingGrows) {
   if (!assets.complete()) {
     GTEST_SKIP() << "the delivered pictures are not in assets/";
   }
-  const auto references = decodePictures();
+  const auto references = screen_watch::decodePictures();
   const std::vector<GamePlan> plans = soakPlans();
   long bytesEarly = 0;
   int filesEarly = 0;
