@@ -37,8 +37,7 @@ ReadOnlyFile openRegularFile(const std::string& name) {
   ReadOnlyFile opened;
   // O_NONBLOCK keeps the open of a FIFO or a device from waiting; a regular file's reads
   // ignore it. O_NOCTTY keeps a terminal from becoming the program's own.
-  opened.file =
-      FileDescriptor(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  opened.file = FileDescriptor(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!opened.file.isOpen()) {
     opened.error = errno;
     return opened;

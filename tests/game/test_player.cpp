@@ -246,8 +246,7 @@ void TestPlayer::actOnView(ScriptedHost& host) {
     return;
   }
   // The first press waits for the screen to settle, a press again for the last one to fail.
-  const bool due = actionsInView_ == 0 ? now_ - changedAt_ >= kReaction
-                                       : now_ - actedAt_ >= kRetry;
+  const bool due = actionsInView_ == 0 ? now_ - changedAt_ >= kReaction : now_ - actedAt_ >= kRetry;
   if (!due) {
     return;
   }

@@ -109,8 +109,8 @@ void PrintTo(const FileErrorCase& c, std::ostream* out) {
 class LoaderFileErrorTest : public PictureTest,
                             public ::testing::WithParamInterface<FileErrorCase> {};
 
-// A file that cannot be read (or is no regular file) gives -1 and 100 + the DOS error number; nothing is drawn and no
-// descriptor stays open.
+// A file that cannot be read (or is no regular file) gives -1 and 100 + the DOS error number;
+// nothing is drawn and no descriptor stays open.
 TEST_P(LoaderFileErrorTest, GivesItsStatusAndLeavesNoFileOpen) {
   const FileErrorCase& c = GetParam();
   writeFile(smallPicture(), "file.gif");

@@ -40,8 +40,8 @@ SDL_Event eventOf(const Step& step) {
   SDL_Event event{};
   if (step.kind == Step::focusLost || step.kind == Step::focusGained) {
     event.type = SDL_WINDOWEVENT;
-    event.window.event = step.kind == Step::focusLost ? SDL_WINDOWEVENT_FOCUS_LOST
-                                                      : SDL_WINDOWEVENT_FOCUS_GAINED;
+    event.window.event =
+        step.kind == Step::focusLost ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
     return event;
   }
   event.type = step.kind == Step::up ? SDL_KEYUP : SDL_KEYDOWN;
@@ -70,8 +70,11 @@ constexpr ToggleKey kHeld = ToggleKey::held;
 
 const Case kCases[] = {
     {"altEnterThenPlainEnter",
-     {{S::down, SDLK_LALT, KMOD_LALT}, {S::down, SDLK_RETURN, KMOD_LALT}, {S::up, SDLK_RETURN, KMOD_LALT},
-      {S::up, SDLK_LALT}, {S::down, SDLK_RETURN}},
+     {{S::down, SDLK_LALT, KMOD_LALT},
+      {S::down, SDLK_RETURN, KMOD_LALT},
+      {S::up, SDLK_RETURN, KMOD_LALT},
+      {S::up, SDLK_LALT},
+      {S::down, SDLK_RETURN}},
      {kToggle, kGame}},
     {"rightAltWithTheKeypadEnter",
      {{S::down, SDLK_RALT, KMOD_RALT}, {S::down, SDLK_KP_ENTER, KMOD_RALT}},
@@ -79,33 +82,57 @@ const Case kCases[] = {
     // A quick run of toggles: the window loses the focus, SDL lets go of Alt (and says so
     // with a release) while the player still holds it, and the next Enter comes without Alt.
     {"focusLostInABurstKeepsAlt",
-     {{S::down, SDLK_LALT, KMOD_LALT}, {S::down, SDLK_RETURN, KMOD_LALT}, {S::up, SDLK_RETURN, KMOD_LALT},
-      {S::up, SDLK_LALT}, {S::focusLost}, {S::down, SDLK_RETURN}, {S::up, SDLK_RETURN},
+     {{S::down, SDLK_LALT, KMOD_LALT},
+      {S::down, SDLK_RETURN, KMOD_LALT},
+      {S::up, SDLK_RETURN, KMOD_LALT},
+      {S::up, SDLK_LALT},
+      {S::focusLost},
+      {S::down, SDLK_RETURN},
+      {S::up, SDLK_RETURN},
       {S::down, SDLK_RETURN}},
      {kToggle, kToggle, kToggle}},
     {"focusResetReleasingSeveralKeys",
-     {{S::down, SDLK_LALT, KMOD_LALT}, {S::down, SDLK_a, KMOD_LALT}, {S::up, SDLK_a, KMOD_LALT},
-      {S::up, SDLK_LALT}, {S::focusLost}, {S::down, SDLK_RETURN}},
+     {{S::down, SDLK_LALT, KMOD_LALT},
+      {S::down, SDLK_a, KMOD_LALT},
+      {S::up, SDLK_a, KMOD_LALT},
+      {S::up, SDLK_LALT},
+      {S::focusLost},
+      {S::down, SDLK_RETURN}},
      {kToggle}},
     // The focus back with Alt still down: SDL presses it again just after the focus event.
     {"focusBackWithAltHeld",
-     {{S::down, SDLK_LALT, KMOD_LALT}, {S::up, SDLK_LALT}, {S::focusLost}, {S::focusGained},
-      {S::down, SDLK_LALT, KMOD_LALT}, {S::down, SDLK_RETURN, KMOD_LALT}},
+     {{S::down, SDLK_LALT, KMOD_LALT},
+      {S::up, SDLK_LALT},
+      {S::focusLost},
+      {S::focusGained},
+      {S::down, SDLK_LALT, KMOD_LALT},
+      {S::down, SDLK_RETURN, KMOD_LALT}},
      {kToggle}},
     // Alt let go while another window had the focus: back here Enter is the game's again.
     {"altLetGoWhileAway",
-     {{S::down, SDLK_LALT, KMOD_LALT}, {S::up, SDLK_LALT}, {S::focusLost}, {S::focusGained},
+     {{S::down, SDLK_LALT, KMOD_LALT},
+      {S::up, SDLK_LALT},
+      {S::focusLost},
+      {S::focusGained},
       {S::down, SDLK_RETURN}},
      {kGame}},
     // A release the player made is no reset, even when the focus goes later.
     {"altLetGoThenAnotherKeyThenFocusLost",
-     {{S::down, SDLK_LALT, KMOD_LALT}, {S::up, SDLK_LALT}, {S::down, SDLK_a}, {S::focusLost},
+     {{S::down, SDLK_LALT, KMOD_LALT},
+      {S::up, SDLK_LALT},
+      {S::down, SDLK_a},
+      {S::focusLost},
       {S::down, SDLK_RETURN}},
      {kGame}},
     // Holding a toggle's Enter after letting go of Alt: its repeats are not the game's.
     {"repeatsOfAToggleEnter",
-     {{S::down, SDLK_LALT, KMOD_LALT}, {S::down, SDLK_RETURN, KMOD_LALT}, {S::up, SDLK_LALT},
-      {S::repeat, SDLK_RETURN}, {S::repeat, SDLK_RETURN}, {S::up, SDLK_RETURN}, {S::down, SDLK_RETURN},
+     {{S::down, SDLK_LALT, KMOD_LALT},
+      {S::down, SDLK_RETURN, KMOD_LALT},
+      {S::up, SDLK_LALT},
+      {S::repeat, SDLK_RETURN},
+      {S::repeat, SDLK_RETURN},
+      {S::up, SDLK_RETURN},
+      {S::down, SDLK_RETURN},
       {S::repeat, SDLK_RETURN}},
      {kToggle, kHeld, kHeld, kGame, kGame}},
 };

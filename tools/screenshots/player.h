@@ -2,8 +2,8 @@
 //
 // It watches every presented frame, tells the pictures apart, learns the sequence from the
 // pads that show the flash icon and answers each pad choice with the pad's key, a reaction
-// time after the pointer appears at its resting place. On the way it keeps the title with its prompt
-// and banner, the icon choice with the pointer over an icon, the play field while a pad
+// time after the pointer appears at its resting place. On the way it keeps the title with its
+// prompt and banner, the icon choice with the pointer over an icon, the play field while a pad
 // shows the flash icon and the win screen, then ends the program with Escape.
 #pragma once
 
