@@ -154,6 +154,9 @@ void TestPlayer::lookAtField(ScriptedHost& host, const Pixels& frame) {
     if (bare) {
       record.bareFieldAfterRedraw = true;
       redrawDone_ = true;
+      // The field is drawn afresh, and with it the pointer: a new ask, even where the
+      // screen went out only once the pointer was back at its resting place.
+      pointerShown_ = false;
     }
   }
   const bool pointer = screen_watch::pointerAt(references_, frame, kRest);

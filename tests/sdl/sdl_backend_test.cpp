@@ -60,17 +60,25 @@ void pushButton(Uint32 type, int x, int y) {
   SDL_PushEvent(&event);
 }
 
-// Each pump call may be merged with one just before it, so the tests wait that out.
 void pump(SdlHost& host) {
-  host.waitUntil(host.monotonicNow() + pollInterval);
   host.pumpEvents();
+}
+
+std::vector<InputEvent> drainInput(SdlHost& host) {
+  std::vector<InputEvent> input;
+  InputEvent event;
+  while (host.nextInput(event)) {
+    input.push_back(event);
+  }
+  return input;
 }
 
 std::vector<std::string> drainKeys(SdlHost& host) {
   std::vector<std::string> keys;
-  std::string key;
-  while (host.nextKey(key)) {
-    keys.push_back(key);
+  for (const InputEvent& event : drainInput(host)) {
+    if (event.kind == InputEvent::Kind::key) {
+      keys.push_back(event.key);
+    }
   }
   return keys;
 }
@@ -183,18 +191,45 @@ TEST(SdlBackend, KeyEventsArriveAsKeyStrings) {
   EXPECT_EQ(drainKeys(*host), expected);
 }
 
-TEST(SdlBackend, AClickBetweenTwoPollsCountsAsDownAtTheNext) {
+TEST(SdlBackend, APressAndItsReleaseInOnePumpStayTwoStampedChanges) {
   auto host = openHost();
   ASSERT_TRUE(host);
   host->beginGraphics();
   pushButton(SDL_MOUSEBUTTONDOWN, 100, 200);
   pushButton(SDL_MOUSEBUTTONUP, 100, 200);
+  const Nanos before = host->monotonicNow();
   pump(*host);
-  const MouseReport first = host->mouse();
-  EXPECT_TRUE(first.left);
-  EXPECT_EQ(first.x, 100);
-  EXPECT_EQ(first.y, 200);
-  EXPECT_FALSE(host->mouse().left);
+  std::vector<MouseReport> changes;
+  for (const InputEvent& event : drainInput(*host)) {
+    if (event.kind == InputEvent::Kind::pointer) {
+      changes.push_back(event.pointer);
+      EXPECT_GE(event.time, before);
+      EXPECT_LE(event.time, host->monotonicNow());
+    }
+  }
+  const std::vector<MouseReport> expected{{100, 200, true, false}, {100, 200, false, false}};
+  EXPECT_EQ(changes, expected);
+}
+
+TEST(SdlBackend, AWaitForInputEndsWhenAnEventComesOrAtItsDeadline) {
+  auto host = openHost();
+  ASSERT_TRUE(host);
+  host->beginGraphics();
+  pump(*host);
+  drainInput(*host);
+  // An event that is waiting ends the wait at once, long before its deadline.
+  pushButton(SDL_MOUSEBUTTONDOWN, 10, 20);
+  const Nanos far = host->monotonicNow() + 60 * kNanosPerSecond;
+  host->waitForInput(far);
+  EXPECT_LT(host->monotonicNow(), far);
+  pump(*host);
+  EXPECT_FALSE(drainInput(*host).empty());
+  // With nothing to come the wait lasts until its deadline.
+  pump(*host);
+  drainInput(*host);
+  const Nanos soon = host->monotonicNow() + 3 * pollInterval;
+  host->waitForInput(soon);
+  EXPECT_GE(host->monotonicNow(), soon);
 }
 
 TEST(SdlBackend, ASignalBecomesAQuitRequestAtTheNextPump) {

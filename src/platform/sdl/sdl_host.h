@@ -35,14 +35,14 @@ class SdlHost final : public Host {
   Nanos monotonicNow() override;
   WallClock wallClock() override;
   void waitUntil(Nanos deadline) override;
+  void waitForInput(Nanos deadline) override;
   void beginGraphics() override;
   void endGraphics() override;
   void present(const Pixels& pixels, const Palette& palette) override;
   void pumpEvents() override;
-  bool nextKey(std::string& key) override;
+  bool nextInput(InputEvent& event) override;
   bool pointerPresent() override;
   void hideSystemCursor() override;
-  MouseReport mouse() override;
   bool quitRequested() override;
   void startTone(double hertz, double seconds) override;
   void stopTone() override;

@@ -66,15 +66,11 @@ struct SdlHost::Impl {
   WindowStart windowStart = WindowStart::window;  // how the window shows the first time
   bool shownBefore = false;
 
-  std::deque<std::string> keys;
+  std::deque<InputEvent> input;  // gathered by the last pumps, not yet handed out
   MouseReport pointer{};
-  bool leftDown = false;
-  bool leftPressedSincePoll = false;
-  bool rightDown = false;
-  bool rightPressedSincePoll = false;
+  Nanos pumpedAt = 0;  // the stamp of what the current pump gathers
   bool quit = false;
   Nanos toneEnds = 0;
-  Nanos lastPump = 0;
 
   bool openWindow(std::string& error);
   void openAudio();
@@ -86,6 +82,8 @@ struct SdlHost::Impl {
   // Integer scaling while the window holds the whole screen, shrinking to fit below that.
   void fitScale();
   void handle(const SDL_Event& event);
+  void addKey(std::string key);
+  void addPointer();
 };
 
 }  // namespace pathsong
