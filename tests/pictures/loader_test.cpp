@@ -165,9 +165,9 @@ TEST_F(LoaderTest, LastErrorFollowsEachLoad) {
 TEST_F(LoaderTest, WorkAreaIsClearedForEachLoad) {
   // A load leaves its table behind; the next one must not see it.
   workArea->nextCode = 777;
-  workArea->suffix.fill(0xFFFF);
+  workArea->codeTable.fill(0xFFFFFFFF);
   ASSERT_EQ(load(smallPicture()), kLoadSucceeded);
-  EXPECT_EQ(workArea->suffix[4095], 0);
+  EXPECT_EQ(workArea->codeTable[4095], 0);
 }
 
 }  // namespace
