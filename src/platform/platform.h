@@ -49,7 +49,6 @@ inline constexpr int kCalibrationBoundTicks = 20;
 // The short pause of the fatal report before it waits for a new key.
 inline constexpr Nanos kFatalPause = 250'000'000;
 
-
 enum class ExitStatus { success = 0, failure = 1 };
 
 // Thrown by endProgram: the one exception of the game, caught only by the program's entry
@@ -115,7 +114,9 @@ class Platform final : public FatalReporter {
 
   // Hands the input that has arrived to the key buffer and the pointer, runs a due clock
   // event and ends the program when the window was closed. It never waits and never
-  // asks the window system for events: that happens once per wake.
+  // asks the window system for events: that happens once per wake. The screen goes out
+  // when the program is about to sleep; only after more than a frame of work without a
+  // sleep (a picture being drawn) does a check point present it, at most once a frame.
   void checkPoint();
 
   // The oldest waiting key, or "" at once. Polls are due on a grid of pollInterval
@@ -135,7 +136,8 @@ class Platform final : public FatalReporter {
 
   // The mouse driver's interrupt: answers the function in ax from the Host.
   void mouseInterrupt(InterruptRegisters& registers) {
-    pathsong::mouseInterrupt(host_, [this] { return readMouse(); }, registers);
+    pathsong::mouseInterrupt(
+        host_, [this] { return readMouse(); }, registers);
   }
 
   // Waits for the tone before it to end (no check point), then starts f Hz for d units.
@@ -215,7 +217,7 @@ class Platform final : public FatalReporter {
   bool rightPressed_ = false;
   long mouseReads_ = 0;
   Nanos nextPoll_ = 0;
-  Nanos flowAt_ = 0;   // the deadline of the last poll or pass run
+  Nanos flowAt_ = 0;             // the deadline of the last poll or pass run
   Nanos lastRan_ = -kNever;      // when it ran, on the clock
   Nanos lastPollRan_ = -kNever;  // when the last poll ran: a longer gap owes no polls
   Nanos lastWake_ = 0;

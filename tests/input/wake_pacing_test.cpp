@@ -26,8 +26,12 @@ struct Wakes {
 };
 
 constexpr Wakes kWakes[] = {
-    {"on time", 0, 0},          {"4 ms timer", 4 * kMs, 0},       {"16 ms timer", 16 * kMs, 0},
-    {"3 ms late", 0, 3 * kMs},  {"20 ms late", 0, 20 * kMs},      {"late on a coarse timer", 4 * kMs, 7 * kMs},
+    {"on time", 0, 0},
+    {"4 ms timer", 4 * kMs, 0},
+    {"16 ms timer", 16 * kMs, 0},
+    {"3 ms late", 0, 3 * kMs},
+    {"20 ms late", 0, 20 * kMs},
+    {"late on a coarse timer", 4 * kMs, 7 * kMs},
 };
 
 enum class Wait { hold, click, flush, delay, timeOut };
@@ -44,7 +48,7 @@ struct Row {
 // The run's clock after the calibration, the wait's own start, and where it ended.
 struct Outcome {
   Nanos start = 0;
-  Nanos endedAt = 0;    // the deadline of the poll or pass that ended it
+  Nanos endedAt = 0;     // the deadline of the poll or pass that ended it
   Nanos returnedAt = 0;  // the clock when it returned
   long polls = 0;        // mouse reads during the wait
   long waits = 0;

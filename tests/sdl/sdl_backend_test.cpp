@@ -2,13 +2,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <complex>
-#include <numbers>
-
 #include <cmath>
+#include <complex>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
