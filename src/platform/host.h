@@ -8,7 +8,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace pathsong {
 
@@ -80,10 +82,15 @@ class Host {
   // (SDL_WaitEventTimeout, a poll on the display connection, a browser timer).
   virtual void waitForInput(Nanos deadline) = 0;
 
-  // The graphics session: begun by the first mode set, ended when the program ends.
+  // The graphics session: begun by the first mode set, before the first present; ended
+  // when the program ends.
   virtual void beginGraphics() = 0;
   virtual void endGraphics() = 0;
-  // Shows the pixels in the given colours.
+  // Shows the pixels in the given colours: a whole frame, pixel values taken modulo 16.
+  // Called only inside a graphics session, and only when the screen changed. The backend
+  // copies what it needs before returning; the caller's arrays change right after. It may
+  // show the frame later (a minimised window shows it once restored) but never a mixture
+  // of two frames.
   virtual void present(const Pixels& pixels, const Palette& palette) = 0;
 
   // Input. `pumpEvents` gathers what the window system has delivered; the platform calls
@@ -96,10 +103,21 @@ class Host {
   // True once the window was closed or the process was asked to stop (SIGINT, SIGTERM).
   virtual bool quitRequested() = 0;
 
-  // Tones: a square wave of `hertz` for `seconds`, started at once; one at a time.
+  // Tones: a square wave of `hertz` (37 to 32767) for `seconds`, started at once; one at a
+  // time. A start while a tone sounds replaces it from now on, without waiting: the
+  // platform waits for the tone before (toneSounding) when the game's rules want that.
+  // Without an audio device the timing is kept all the same, in silence.
   virtual void startTone(double hertz, double seconds) = 0;
+  // Ends a sounding tone at once; does nothing when none sounds.
   virtual void stopTone() = 0;
+  // True from startTone until its seconds have passed on the monotonic clock or stopTone.
   virtual bool toneSounding() = 0;
+
+  // One line for a person at a terminal, beside what the screen says: stderr unless a
+  // backend keeps it otherwise.
+  virtual void tellTerminal(std::string_view line) {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  }
 };
 
 }  // namespace pathsong

@@ -167,6 +167,8 @@ class Platform final : public FatalReporter {
   [[noreturn]] void quit() { endProgram(quitStatus_); }
   // Marks the run as failed at start-up: from now on a quit ends it with a failure too.
   void startUpCheckFailed() { quitStatus_ = ExitStatus::failure; }
+  // One line for a person at a terminal, beside what the screen shows (Host::tellTerminal).
+  void tellTerminal(std::string_view line) { host_.tellTerminal(line); }
   // The fatal error report ("Illegal function call" and the place), a key wait, exit 1.
   [[noreturn]] void fatalError(std::string_view message, std::string_view place) override;
 

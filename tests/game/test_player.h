@@ -63,10 +63,10 @@ struct GameRecord {
   std::size_t toneBegin = 0;   // index into the tone log where this game began
   std::size_t toneAtSlip = 0;  // index into the tone log at the slip
   Nanos slipAt = 0;
-  int iconScreensShown = 0;   // presents of the icon choice after a refused icon
-  std::string titleBanner;    // row 29 from column 25 of the title picture
-  std::string titlePrompt;    // row 30 from column 20 of the title picture
-  std::string creditsPrompt;  // row 30 from column 20 of the credits picture
+  int iconScreensShown = 0;        // presents of the icon choice after a refused icon
+  std::string titleBanner;         // row 29 from column 25 of the title picture
+  std::string titlePrompt;         // row 30 from column 20 of the title picture
+  bool creditsRowPrinted = false;  // row 30 of the credits differs from the picture there
 };
 
 class TestPlayer {

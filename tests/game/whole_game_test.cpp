@@ -88,7 +88,7 @@ TEST_F(WholeGame, FlawlessGamesAtEachLevelWinWithTheirScores) {
     const int goal = kGoalOfLevel[cases[i].level];
     EXPECT_EQ(game.titlePrompt, kPromptText);
     EXPECT_EQ(game.titleBanner, kBannerText);
-    EXPECT_NE(game.creditsPrompt, kPromptText) << "no prompt on the credits";
+    EXPECT_FALSE(game.creditsRowPrinted) << "the game prints no prompt on the credits";
     EXPECT_TRUE(game.cornerIconAtOpening);
     EXPECT_EQ(game.end, View::win);
     EXPECT_EQ(game.endPrompt, kPromptText);

@@ -75,6 +75,9 @@ class ScriptedHost final : public Host {
   const std::vector<ToneRecord>& tones() const { return tones_; }
   // How often the program slept (called waitUntil or waitForInput).
   long waits() const { return waits_; }
+  // The lines told to the terminal, kept instead of printed.
+  void tellTerminal(std::string_view line) override { terminalLines_.emplace_back(line); }
+  const std::vector<std::string>& terminalLines() const { return terminalLines_; }
   long cursorHides() const { return cursorHides_; }
   bool graphics() const { return graphics_; }
   // Sets the wall clock that virtual time 0 corresponds to (default 12:00:00.00).
@@ -109,6 +112,7 @@ class ScriptedHost final : public Host {
   long waits_ = 0;
   long cursorHides_ = 0;
   std::vector<ToneRecord> tones_;
+  std::vector<std::string> terminalLines_;
 };
 
 }  // namespace pathsong

@@ -27,8 +27,9 @@ bool askedFor(const char* driver) {
 
 }  // namespace
 
-std::unique_ptr<SdlHost> SdlHost::create(std::string& error) {
+std::unique_ptr<SdlHost> SdlHost::create(std::string& error, WindowStart start) {
   auto impl = std::make_unique<Impl>();
+  impl->windowStart = start;
   // SDL turns SIGINT and SIGTERM into a quit event: the handler only sets a flag that
   // the next poll or check point acts on.
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -90,6 +91,7 @@ void SdlHost::waitForInput(Nanos deadline) {
   }
   const auto millis = static_cast<int>((left + kNanosPerMillisecond - 1) / kNanosPerMillisecond);
   SDL_WaitEventTimeout(nullptr, millis + 1);
+  impl_->justWaited = true;
 }
 
 void SdlHost::beginGraphics() {
