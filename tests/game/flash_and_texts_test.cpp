@@ -95,12 +95,16 @@ TEST_F(FlashRun, ThePointerGoesAndThePadLightsInOneFrame) {
       h.pressKey("3");
     }
     const Rect& pad = kPads[2].area;
-    if (presentsAtFlash < 0 && h.frame()[(pad.top + 25) * kScreenWidth + pad.left + 20] == kIconColour) {
+    if (presentsAtFlash < 0 &&
+        h.frame()[(pad.top + 25) * kScreenWidth + pad.left + 20] == kIconColour) {
       presentsAtFlash = h.presents();
     }
   });
   padChoice(run_);
   ASSERT_EQ(run_.game.choice, "3");
+  // The turn's check points between the choice and the flash.
+  run_.platform.checkPoint();
+  run_.platform.checkPoint();
   run_.game.chosenPad = 3;
   playerFlash(run_);
   ASSERT_GE(presentsAtKey, 1) << "the pointer was shown before the key";
