@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from audio import RATE, DiskAudio  # noqa: E402
 
 KNOWN = [50] + [500 * p for p in range(1, 7)]  # the beep and the six pads
-EDGE = 0.01  # seconds left out at each end: the ramps
+EDGE = 0.01  # seconds left out at each end at least: the ramps and the tone before
 
 
 def inharmonic_db(samples, hertz, rate=RATE):
@@ -36,7 +36,8 @@ def inharmonic_db(samples, hertz, rate=RATE):
         if k == 1:
             fundamental = power
         k += 1
-    return 10 * math.log10(max(total - harmonics, 1e-30) / fundamental)
+    # Below about -120 dB the difference is the rounding of the sums.
+    return max(10 * math.log10(max(total - harmonics, 1e-30) / fundamental), -120.0)
 
 
 def main():
@@ -44,12 +45,17 @@ def main():
     seen = {}
     for tone in audio.tones():
         hertz = min(KNOWN, key=lambda h: abs(h - tone.hertz))
-        if hertz in seen or tone.seconds < 4 * EDGE:
+        edge = max(EDGE, 3 / hertz)  # where one tone meets the next, a few periods are unsure
+        if hertz in seen or tone.seconds < 4 * edge:
             continue
-        periods = int((tone.seconds - 2 * EDGE) * hertz)
-        start = int((tone.start + EDGE) * RATE)
+        # Whole periods that also span whole samples, so every harmonic falls on a bin.
+        whole = hertz // math.gcd(RATE, hertz)
+        periods = int((tone.seconds - 2 * edge) * hertz) // whole * whole
+        start = int((tone.start + edge) * RATE)
         length = int(round(periods * RATE / hertz))
         seen[hertz] = inharmonic_db(audio.samples[start:start + length], hertz)
+    # A pitch that divides the rate repeats the same samples every period: whatever folds
+    # back lands on a harmonic, so only the others can show a whistle.
     for hertz in sorted(seen):
         print(f"{hertz:5d} Hz: inharmonic energy {seen[hertz]:6.1f} dB against the fundamental")
 
