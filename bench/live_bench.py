@@ -6,7 +6,7 @@
 # game's main thread, then the time from an X key event (and a button press) to the pad's
 # flash seen in the window. A benchmark, not a test: it asserts nothing about the figures.
 #
-#   /usr/bin/python3 bench/live_bench.py --binary build/src/pathsong \
+#   /usr/bin/python3 bench/live_bench.py --binary build/pathsong \
 #       --inspector build/tools/picture-inspect/picture-inspect --assets assets [--runs 3]
 import argparse
 import os
