@@ -108,7 +108,8 @@ CodesStop decodeCodes(PictureWorkArea& area) {
       continue;
     } else if (code == nextCode && previousCode != kNoCode) {
       // The entry about to be made: the previous string followed by its own first pixel.
-      lzw::makeEntry(area, nextCode, width, previousCode, previousEntry, placeString(previousCode, 1));
+      lzw::makeEntry(area, nextCode, width, previousCode, previousEntry,
+                     placeString(previousCode, 1));
       previousEntry = area.codeTable[code];
     } else {
       stop = CodesStop::badCode;
