@@ -42,6 +42,12 @@ case "$mode" in
     cmake --build "$build_dir-fuzz" -j "$jobs" --target fuzz_picture fuzz_seeds
     ctest --test-dir "$build_dir-fuzz" -L fuzz --output-on-failure
     ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
+
+    # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer
+    # (tests/sanitizers/run.sh holds their settings and the leak suppressions).
+    cmake -S . -B "$build_dir-asan" -DCMAKE_BUILD_TYPE=Debug -DPATHSONG_SANITIZE=ON >/dev/null
+    cmake --build "$build_dir-asan" -j "$jobs"
+    bash tests/sanitizers/run.sh "$build_dir-asan" -j "$jobs"
     ;;
   *)
     echo "usage: bash setup.sh [play|test]" >&2

@@ -17,8 +17,14 @@ void SdlHost::pumpEvents() {
   // The program pumps once per wake and wakes as soon as an event comes, so the time of
   // the pump stands for the time each event arrived.
   impl_->pumpedAt = monotonicNow();
+  // A wait that just ended has asked the display already; taking the events off SDL's
+  // queue then needs no second round trip (SDL_PollEvent would pump for each event).
+  if (!impl_->justWaited) {
+    SDL_PumpEvents();
+  }
+  impl_->justWaited = false;
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     impl_->handle(event);
   }
   impl_->repaintIfNeeded();
@@ -41,6 +47,7 @@ void SdlHost::Impl::addPointer() {
 }
 
 void SdlHost::Impl::handle(const SDL_Event& event) {
+  const ToggleKey toggle = fullScreenKeys.follow(event);
   switch (event.type) {
     case SDL_QUIT:
       quit = true;
@@ -63,8 +70,10 @@ void SdlHost::Impl::handle(const SDL_Event& event) {
       }
       break;
     case SDL_KEYDOWN:
-      if (isFullScreenToggle(event.key.keysym)) {
+      if (toggle == ToggleKey::toggle) {
         toggleFullScreen();
+      } else if (toggle == ToggleKey::held) {
+        break;
       } else if (auto key = keyStringOf(event.key.keysym)) {
         addKey(std::move(*key));
       }
