@@ -277,11 +277,12 @@ def close_run(args, display, workdir, log):
 
 def game_arguments(description):
     """The options every script driving the built game takes: the game, the picture
-    inspector that decodes the references, and the folder of the pictures."""
+    inspector that decodes the references, and the folder of the pictures. Relative paths
+    are taken from where the script starts, not from the folder the game then runs in."""
     parser = argparse.ArgumentParser(description=description)
-    parser.add_argument("--binary", required=True)
-    parser.add_argument("--inspector", required=True)
-    parser.add_argument("--assets", required=True)
+    parser.add_argument("--binary", required=True, type=os.path.abspath)
+    parser.add_argument("--inspector", required=True, type=os.path.abspath)
+    parser.add_argument("--assets", required=True, type=os.path.abspath)
     return parser
 
 
