@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace pathsong {
 
@@ -63,6 +64,13 @@ struct InputEvent {
   Nanos time = 0;
   std::string key;        // Kind::key: one key string (see keyboard.h for the form)
   MouseReport pointer{};  // Kind::pointer: position and buttons after the change
+
+  // A key that arrived at `at`.
+  static InputEvent keyAt(Nanos at, std::string key) { return {Kind::key, at, std::move(key), {}}; }
+  // The pointer as a change at `at` left it.
+  static InputEvent pointerAt(Nanos at, MouseReport pointer) {
+    return {Kind::pointer, at, {}, pointer};
+  }
 };
 
 class Host {

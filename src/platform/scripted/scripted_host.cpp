@@ -101,11 +101,7 @@ void ScriptedHost::schedule(InputEvent event) {
 }
 
 void ScriptedHost::pressKeyAt(Nanos when, std::string key) {
-  InputEvent event;
-  event.kind = InputEvent::Kind::key;
-  event.time = when;
-  event.key = std::move(key);
-  schedule(std::move(event));
+  schedule(InputEvent::keyAt(when, std::move(key)));
 }
 
 void ScriptedHost::pressKeys(std::string_view characters) {
@@ -119,11 +115,7 @@ void ScriptedHost::setMouse(int x, int y, bool left, bool right) {
 }
 
 void ScriptedHost::setMouseAt(Nanos when, MouseReport report) {
-  InputEvent event;
-  event.kind = InputEvent::Kind::pointer;
-  event.time = when;
-  event.pointer = report;
-  schedule(std::move(event));
+  schedule(InputEvent::pointerAt(when, report));
 }
 
 void ScriptedHost::startTone(double hertz, double seconds) {

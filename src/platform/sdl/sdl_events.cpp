@@ -31,19 +31,11 @@ void SdlHost::pumpEvents() {
 }
 
 void SdlHost::Impl::addKey(std::string key) {
-  InputEvent event;
-  event.kind = InputEvent::Kind::key;
-  event.time = pumpedAt;
-  event.key = std::move(key);
-  input.push_back(std::move(event));
+  input.push_back(InputEvent::keyAt(pumpedAt, std::move(key)));
 }
 
 void SdlHost::Impl::addPointer() {
-  InputEvent event;
-  event.kind = InputEvent::Kind::pointer;
-  event.time = pumpedAt;
-  event.pointer = pointer;
-  input.push_back(std::move(event));
+  input.push_back(InputEvent::pointerAt(pumpedAt, pointer));
 }
 
 void SdlHost::Impl::handle(const SDL_Event& event) {
