@@ -12,7 +12,7 @@
 #include <iterator>
 
 #include "corpus.h"
-#include "gif_encode.h"
+#include "gif_writer/gif_writer.h"
 #include "platform/host.h"
 
 namespace pathsong::bench {
@@ -47,17 +47,19 @@ std::vector<BenchFile> benchFiles() {
     files.push_back({path.filename().string(),
                      {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}});
   }
-  std::vector<gif::Rgb> palette(16);
+  std::vector<gif_writer::Rgb> palette(16);
   const std::pair<const char*, testing::Art> arts[] = {{"flat", testing::Art::flat},
                                                        {"dithered", testing::Art::dithered},
                                                        {"noise", testing::Art::noise}};
   for (const auto& [name, art] : arts) {
     const auto pixels = testing::makeArt(art, kScreenWidth, kScreenHeight, 16, 11);
-    for (gif::Interlace interlace : {gif::Interlace::no, gif::Interlace::yes}) {
-      gif::EncodeOptions options;
+    for (gif_writer::Interlace interlace :
+         {gif_writer::Interlace::no, gif_writer::Interlace::yes}) {
+      gif_writer::EncodeOptions options;
       options.interlace = interlace;
-      files.push_back({std::string(name) + (interlace == gif::Interlace::yes ? "-interlaced" : ""),
-                       gif::encode(kScreenWidth, kScreenHeight, pixels, palette, options)});
+      files.push_back(
+          {std::string(name) + (interlace == gif_writer::Interlace::yes ? "-interlaced" : ""),
+           gif_writer::encode(kScreenWidth, kScreenHeight, pixels, palette, options)});
     }
   }
   for (BenchFile& file : files) {

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "game/run.h"
 #include "game/start_up.h"
 #include "platform/sdl/sdl_host.h"
+#include "run/run.h"
 
 int main() {
   std::string error;

@@ -4,7 +4,7 @@
 // page says so, and the next key or click starts a fresh run with fresh records.
 #include <memory>
 
-#include "game/run.h"
+#include "run/run.h"
 #include "game/start_up.h"
 #include "platform/web/web_host.h"
 

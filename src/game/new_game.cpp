@@ -49,7 +49,7 @@ void newGame(Run& run) {
   checkPoint(run);
   scoreLine(run);
   checkPoint(run);
-  waitUnits(run, kSetUpDelayUnits);
+  run.platform.waitUnits(kSetUpDelayUnits);
 }
 
 }  // namespace pathsong

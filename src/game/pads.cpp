@@ -11,12 +11,13 @@ void flashPad(Run& run, int padNumber) {
       continue;
     }
     Screen& screen = run.platform.screen();
-    screen.captureBlock(pad.left, pad.top, pad.right, pad.bottom, run.padBackground.words);
-    screen.drawBlock(pad.left, pad.top, run.flashIcon.words);
+    const Rect& area = pad.area;
+    screen.captureBlock(area.left, area.top, area.right, area.bottom, run.padBackground.words);
+    screen.drawBlock(area.left, area.top, run.flashIcon.words);
     // The tone starts just after the icon shows and plays on through the delay.
     run.platform.playTone(pad.hertz, kPadToneDuration);
-    waitUnits(run, kFlashDelayUnits);
-    screen.drawBlock(pad.left, pad.top, run.padBackground.words);
+    run.platform.waitUnits(kFlashDelayUnits);
+    screen.drawBlock(area.left, area.top, run.padBackground.words);
     return;
   }
 }

@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "platform/rect.h"
+
 namespace pathsong {
 
 struct Run;
@@ -11,10 +13,7 @@ struct Run;
 // included; the flash icon is drawn at the top-left one) and its tone.
 struct Pad {
   int number;
-  int left;
-  int top;
-  int right;
-  int bottom;
+  Rect area;
   int hertz;
 };
 
@@ -22,12 +21,12 @@ inline constexpr int kPadCount = 6;
 inline constexpr int kPadToneDuration = 3;
 
 inline constexpr std::array<Pad, kPadCount> kPads{{
-    {1, 130, 140, 210, 210, 500},
-    {2, 280, 140, 350, 210, 1000},
-    {3, 450, 140, 530, 210, 1500},
-    {4, 130, 270, 210, 340, 2000},
-    {5, 280, 270, 350, 340, 2500},
-    {6, 450, 270, 530, 340, 3000},
+    {1, {130, 140, 210, 210}, 500},
+    {2, {280, 140, 350, 210}, 1000},
+    {3, {450, 140, 530, 210}, 1500},
+    {4, {130, 270, 210, 340}, 2000},
+    {5, {280, 270, 350, 340}, 2500},
+    {6, {450, 270, 530, 340}, 3000},
 }};
 
 // Flashes pad `padNumber`: the flash icon on the pad with the pad's tone for one delay

@@ -1,7 +1,7 @@
 // response_clock.cpp -- the response clock: idle seconds and the time-out flag.
 #include "game/response_clock.h"
 
-#include "game/run.h"
+#include "run/run.h"
 
 namespace pathsong {
 

@@ -1,8 +1,8 @@
 // status_texts.cpp -- the few fixed texts and the beep of the game flow.
 #include "game/status_texts.h"
 
-#include "game/run.h"
 #include "input/waits.h"
+#include "run/run.h"
 
 namespace pathsong {
 

@@ -10,16 +10,13 @@
 #include "input/selection_screens.h"
 #include "input/waits.h"
 #include "pictures/show_picture.h"
+#include "platform/keyboard.h"
 
 namespace pathsong {
 
 namespace {
 
 enum class AfterStep { nextStep, leaveRepetition };
-
-bool isEscape(const std::string& key) {
-  return key.size() == 1 && key[0] == kEscape;
-}
 
 // Sub-steps from the resume point to the pad choice; "d" shows the bare play field and
 // asks the same step again without a second key flush.
@@ -90,7 +87,7 @@ AfterStep repetitionStep(Run& run) {
   checkPoint(run);
   scoreLine(run);
   checkPoint(run);
-  stepDelay(run);
+  run.platform.stepDelay();
   return AfterStep::nextStep;
 }
 
@@ -102,7 +99,7 @@ void demonstration(Run& run) {
   for (game.stepIdx = 0; game.stepIdx <= last; ++game.stepIdx) {
     demoFlash(run);
     checkPoint(run);
-    waitUnits(run, kDemoPauseUnits);
+    run.platform.waitUnits(kDemoPauseUnits);
     checkPoint(run);
   }
 }

@@ -43,7 +43,7 @@ void timeoutEnd(Run& run) {
   checkPoint(run);
   errorBeep(run);
   checkPoint(run);
-  waitUnits(run, kTimeoutPauseUnits);
+  run.platform.waitUnits(kTimeoutPauseUnits);
   checkPoint(run);
   run.game.pictureName = "timeout.pic";
   screen.clearScreen();
@@ -81,7 +81,7 @@ AfterTurn finishTurn(Run& run) {
     timeoutEnd(run);
     return AfterTurn::newGame;
   }
-  waitUnits(run, kTurnPauseUnits);
+  run.platform.waitUnits(kTurnPauseUnits);
   return AfterTurn::nextTurn;
 }
 

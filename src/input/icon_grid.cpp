@@ -1,7 +1,6 @@
 // icon_grid.cpp -- the icon grid: a 3 x 3 grid of icons on the icon choice picture.
 #include <array>
 
-#include "game/run.h"
 #include "input/selection_loop.h"
 #include "input/selection_screens.h"
 

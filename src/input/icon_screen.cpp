@@ -3,10 +3,11 @@
 #include <optional>
 #include <string_view>
 
-#include "game/run.h"
 #include "input/pointer.h"
 #include "input/selection_screens.h"
 #include "pictures/show_picture.h"
+#include "platform/rect.h"
+#include "run/run.h"
 
 namespace pathsong {
 
@@ -16,16 +17,13 @@ namespace {
 // picture on the icon choice screen.
 struct IconRectangle {
   std::string_view choice;
-  int left;
-  int top;
-  int right;
-  int bottom;
+  Rect area;
 };
 
 constexpr std::array<IconRectangle, 3> kFlashIcons{{
-    {"1", 161, 115, 200, 164},  // 40 x 50
-    {"2", 272, 108, 338, 173},  // 67 x 66
-    {"3", 417, 113, 482, 177},  // 66 x 65
+    {"1", {161, 115, 200, 164}},  // 40 x 50
+    {"2", {272, 108, 338, 173}},  // 67 x 66
+    {"3", {417, 113, 482, 177}},  // 66 x 65
 }};
 
 std::optional<IconRectangle> offeredIcon(std::string_view choice) {
@@ -50,7 +48,8 @@ void iconScreen(Run& run, ErrorBeep errorBeep) {
     run.game.choice = lowerCase(run.game.choice);
     if (const std::optional<IconRectangle> icon = offeredIcon(run.game.choice)) {
       // The pointer was erased when the grid returned, so it is not part of the icon.
-      run.platform.screen().captureBlock(icon->left, icon->top, icon->right, icon->bottom,
+      const Rect& area = icon->area;
+      run.platform.screen().captureBlock(area.left, area.top, area.right, area.bottom,
                                          run.flashIcon.words);
       return;
     }

@@ -1,7 +1,6 @@
 // level_buttons.cpp -- the level buttons: three buttons stacked in one column.
 #include <array>
 
-#include "game/run.h"
 #include "input/selection_loop.h"
 #include "input/selection_screens.h"
 

@@ -2,9 +2,9 @@
 #include <array>
 #include <string_view>
 
-#include "game/run.h"
 #include "input/selection_screens.h"
 #include "pictures/show_picture.h"
+#include "run/run.h"
 
 namespace pathsong {
 
@@ -15,7 +15,7 @@ constexpr int kLevelDigitRow = 9;
 constexpr int kLevelDigitColumn = 38;
 
 // Delay units the chosen digit stays on the screen.
-constexpr long kLevelShownUnits = 2;
+constexpr int kLevelShownUnits = 2;
 
 // Sequence length to win for levels 1, 2 and 3.
 constexpr std::array<int, 3> kGoalLengths{4, 6, 8};
@@ -33,7 +33,7 @@ void levelScreen(Run& run) {
   Screen& screen = run.platform.screen();
   screen.moveCursor(kLevelDigitRow, kLevelDigitColumn);
   screen.printString(run.game.choice, LineEnd::no);
-  run.platform.countedDelay(run.platform.calibrationCount() * kLevelShownUnits);
+  run.platform.waitUnits(kLevelShownUnits);
   // The buttons return only "1", "2" or "3", so the level indexes the table.
   run.game.goalLength = kGoalLengths[run.game.level - 1];
 }

@@ -1,8 +1,8 @@
 // mouse.cpp -- the mouse driver calls, the start-up mouse check and the mouse poll.
 #include "input/mouse.h"
 
-#include "game/run.h"
 #include "platform/mouse_driver.h"
+#include "run/run.h"
 
 namespace pathsong {
 
@@ -55,7 +55,7 @@ void mouseCall(Run& run, std::int16_t& ax, std::int16_t& bx, std::int16_t& cx, s
   registers.bx() = bx;
   registers.cx() = cx;
   registers.dx() = dx;
-  mouseInterrupt(run.platform.host(), registers);
+  run.platform.mouseInterrupt(registers);
   ax = registers.ax();
   bx = registers.bx();
   cx = registers.cx();

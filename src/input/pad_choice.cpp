@@ -2,7 +2,6 @@
 #include <array>
 #include <string_view>
 
-#include "game/run.h"
 #include "input/selection_loop.h"
 #include "input/selection_screens.h"
 

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "game/run.h"
 #include "input/mouse.h"
+#include "run/run.h"
 
 namespace pathsong {
 

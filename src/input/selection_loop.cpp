@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "game/run.h"
 #include "input/pointer.h"
+#include "run/run.h"
 
 namespace pathsong {
 

@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/keyboard.h"
 #include "platform/platform.h"
 
 namespace pathsong {
@@ -36,8 +37,6 @@ struct Band {
   std::span<const Cell, kCellsPerBand> cells;
 };
 
-// The key string of Escape.
-inline constexpr std::string_view kEscapeKey{&kEscape, 1};
 
 enum class KeyAction { returns, endsProgram };
 

@@ -3,8 +3,9 @@
 
 #include <string>
 
-#include "game/run.h"
 #include "input/mouse.h"
+#include "platform/keyboard.h"
+#include "run/run.h"
 
 namespace pathsong {
 
@@ -33,7 +34,7 @@ void waitKeyOrClick(Run& run) {
     }
   }
   // Escape ends the program even in the pass at which the button count ended the wait.
-  if (run.game.choice == std::string(1, kEscape)) {
+  if (isEscape(run.game.choice)) {
     run.platform.quit();
   }
 }

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "game/run.h"
 #include "input/waits.h"
+#include "run/run.h"
 
 namespace pathsong {
 namespace {

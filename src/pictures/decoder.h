@@ -9,6 +9,9 @@
 
 namespace pathsong {
 
+// A set flag byte of the work area (endOfFile, dataOver, isInterlaced, ...); clear is 0.
+inline constexpr std::uint8_t kFlagSet = 0xFF;
+
 // One load's view of its work: the work area holds every changing value; the request and the
 // display are only read (the display's memory is written).
 struct DecodeContext {

@@ -18,7 +18,6 @@ constexpr std::uint8_t kExtensionIntroducer = 0x21;
 constexpr std::uint8_t kImageSeparator = 0x2C;
 constexpr std::uint8_t kLocalTableFlag = 0x80;
 constexpr std::uint8_t kInterlaceFlag = 0x40;
-constexpr std::uint8_t kFlagSet = 0xFF;
 constexpr int kFirstRowStep = 8;
 
 // Runs one header step and leaves the enclosing function on a failure.

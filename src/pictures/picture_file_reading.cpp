@@ -12,7 +12,6 @@ namespace {
 // The data refill happens when a sub-block starts within this many bytes of the buffer's end,
 // so that a whole sub-block (at most 255 bytes) always fits behind the read position.
 constexpr int kRefillZone = 768;
-constexpr std::uint8_t kFlagSet = 0xFF;
 
 // Reads into [offset, kFileBufferSize) until it is full or the file ends; counts what came.
 PictureStatus fillFrom(PictureWorkArea& area, int offset, int& received) {

@@ -7,8 +7,7 @@
 
 #include "pictures/picture_status.h"
 #include "pictures/picture_work_area.h"
-#include "platform/host.h"
-#include "platform/screen.h"
+#include "platform/colour_registers.h"
 
 namespace pathsong {
 
@@ -25,9 +24,6 @@ struct PictureDisplay {
   std::span<std::uint8_t, kScreenColours> paletteRegisters;
   std::span<std::uint8_t> displayMemory;
 };
-
-// The display of the game's screen (marks the screen changed).
-PictureDisplay screenDisplay(Screen& screen, std::span<std::uint8_t> displayMemory = {});
 
 // The arguments of loadPicture in their order. Pointers are borrowed for the call only.
 struct PictureRequest {

@@ -3,9 +3,8 @@
 
 #include <memory>
 
-#include "game/run.h"
 #include "input/waits.h"
-#include "pictures/picture_loader.h"
+#include "run/run.h"
 
 namespace pathsong {
 namespace {
@@ -13,6 +12,12 @@ namespace {
 constexpr int kFlushPolls = 50;
 
 }  // namespace
+
+PictureDisplay screenDisplay(Screen& screen, std::span<std::uint8_t> displayMemory) {
+  return PictureDisplay{
+      std::span<std::uint8_t, kScreenWidth * kScreenHeight>(screen.pixelsForWriting()),
+      screen.colourRegisters(), screen.paletteRegisters(), displayMemory};
+}
 
 void showPicture(Run& run) {
   flushKeys(run, kFlushPolls);

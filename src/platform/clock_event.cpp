@@ -1,4 +1,5 @@
-// clock_event.cpp -- the periodic clock event, worked out from elapsed ticks at check points.
+// clock_event.cpp -- the periodic clock event, worked out from elapsed ticks at check points,
+// and arming it.
 #include <utility>
 
 #include "platform/platform.h"
@@ -43,6 +44,17 @@ void ClockEvent::run(Nanos now) {
     ~Release() { held = false; }
   } release{held_};
   handler_();
+}
+
+void Platform::armClockEvent(int seconds, ClockEvent::Handler handler) {
+  if (seconds < 1 || seconds > kMaxClockSeconds) {
+    fatalError("Illegal function call", "armClockEvent");
+  }
+  clockEvent_.armClockEvent(seconds, std::move(handler));
+}
+
+void Platform::enableClockEvent() {
+  clockEvent_.enableClockEvent(host_.monotonicNow());
 }
 
 }  // namespace pathsong

@@ -1,4 +1,4 @@
-// keyboard.cpp -- the 15-key buffer, the paced keyboard poll and line input.
+// keyboard.cpp -- gathering keys into the buffer, the paced keyboard poll and line input.
 #include <string>
 
 #include "platform/platform.h"
@@ -16,19 +16,14 @@ constexpr std::string_view kPromptEnd = "? ";
 void Platform::gatherKeys() {
   std::string key;
   while (host_.nextKey(key)) {
-    // A full buffer drops further keys, as the keyboard did.
-    if (keyCount_ < kKeyBufferSize) {
-      keys_[(keyHead_ + keyCount_) % kKeyBufferSize] = key;
-      ++keyCount_;
-    }
+    keys_.push(key);
   }
 }
 
 void Platform::flushKeyBuffer() {
   host_.pumpEvents();
   gatherKeys();
-  keyHead_ = 0;
-  keyCount_ = 0;
+  keys_.clear();
 }
 
 std::string Platform::pollKey() {
@@ -39,13 +34,7 @@ std::string Platform::pollKey() {
   }
   gatherKeys();
   presentIfChanged(Presentation::whenDue);
-  if (keyCount_ == 0) {
-    return {};
-  }
-  std::string key = std::move(keys_[keyHead_]);
-  keyHead_ = (keyHead_ + 1) % kKeyBufferSize;
-  --keyCount_;
-  return key;
+  return keys_.pop();
 }
 
 std::string Platform::readLine(std::string_view prompt) {

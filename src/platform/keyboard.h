@@ -7,10 +7,23 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace pathsong {
 
+// The codes of the keys with a character that the game and its services look at.
+inline constexpr char kEscape = 27;
+inline constexpr char kEnter = 13;
+inline constexpr char kBackspace = 8;
 inline constexpr char kTab = 9;
+
+// The key string of Escape.
+inline constexpr std::string_view kEscapeKey{&kEscape, 1};
+
+// True for the key string of Escape, which ends the program wherever the game listens.
+constexpr bool isEscape(std::string_view key) {
+  return key == kEscapeKey;
+}
 
 // PC scan codes of the keys that have no character.
 enum class ScanCode : std::uint8_t {

@@ -13,6 +13,9 @@
 #include <string_view>
 
 #include "platform/host.h"
+#include "platform/key_ring.h"
+#include "platform/keyboard.h"
+#include "platform/mouse_driver.h"
 #include "platform/screen.h"
 
 namespace pathsong {
@@ -40,10 +43,6 @@ inline constexpr int kCalibrationBoundTicks = 20;
 // The short pause of the fatal report before it waits for a new key.
 inline constexpr Nanos kFatalPause = 250'000'000;
 
-inline constexpr std::size_t kKeyBufferSize = 15;
-inline constexpr char kEscape = 27;
-inline constexpr char kEnter = 13;
-inline constexpr char kBackspace = 8;
 
 enum class ExitStatus { success = 0, failure = 1 };
 
@@ -96,7 +95,6 @@ class Platform final : public FatalReporter {
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
 
-  Host& host() { return host_; }
   Screen& screen() { return screen_; }
   Random& random() { return random_; }
   ClockEvent& clockEvent() { return clockEvent_; }
@@ -109,6 +107,9 @@ class Platform final : public FatalReporter {
   std::string pollKey();
   // Prints `prompt` and "? ", reads a line up to Enter with echo, ends the text line.
   std::string readLine(std::string_view prompt);
+
+  // The mouse driver's interrupt: answers the function in ax from the Host.
+  void mouseInterrupt(InterruptRegisters& registers) { pathsong::mouseInterrupt(host_, registers); }
 
   // Waits for the tone before it to end (no check point), then starts f Hz for d units.
   void playTone(int hertz, int duration);
@@ -125,6 +126,10 @@ class Platform final : public FatalReporter {
   // calibrationCount.
   void countedDelay(long passes);
   long calibrationCount() const { return calibrationCount_; }
+  // An n-unit counted delay: n x calibrationCount passes.
+  void waitUnits(int units) { countedDelay(units * calibrationCount_); }
+  // The pause after each correctly repeated step: half a unit, the odd pass dropped.
+  void stepDelay() { countedDelay(calibrationCount_ / 2); }
 
   // Ends the program: silence, restore the screen, leave with `status`.
   [[noreturn]] void endProgram(ExitStatus status = ExitStatus::success);
@@ -148,6 +153,8 @@ class Platform final : public FatalReporter {
   // Sleeps; the screen is presented first when the sleep is longer than a frame.
   void sleepUntil(Nanos deadline);
   void waitForTone();
+  // Stops a sounding tone at once; the next tone then need not wait.
+  void silenceTone();
   void echoCharacter(char c);
   void eraseLastEcho();
   void waitForNewKeyAfterFatal();
@@ -157,9 +164,7 @@ class Platform final : public FatalReporter {
   Screen screen_;
   Random random_;
   ClockEvent clockEvent_;
-  std::array<std::string, kKeyBufferSize> keys_{};
-  std::size_t keyHead_ = 0;
-  std::size_t keyCount_ = 0;
+  KeyRing keys_;
   Nanos nextPoll_ = 0;
   Nanos lastPresent_ = 0;
   Nanos toneEnds_ = 0;

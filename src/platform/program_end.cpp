@@ -13,8 +13,7 @@ constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 }  // namespace
 
 void Platform::endProgram(ExitStatus status) {
-  host_.stopTone();
-  toneEnds_ = host_.monotonicNow();
+  silenceTone();
   leave(status);
 }
 
@@ -38,8 +37,7 @@ void Platform::fatalError(std::string_view message, std::string_view place) {
     leave(ExitStatus::failure);
   }
   fatalReported_ = true;
-  host_.stopTone();
-  toneEnds_ = host_.monotonicNow();
+  silenceTone();
   // A fault before the mode set still gets a screen to show its report on.
   screen_.setGraphicsMode();
   if (screen_.cursorColumn() != 1) {
@@ -65,7 +63,7 @@ void Platform::waitForNewKeyAfterFatal() {
     }
     gatherKeys();
     presentIfChanged(Presentation::whenDue);
-    if (keyCount_ > 0) {
+    if (!keys_.empty()) {
       flushKeyBuffer();
       return;
     }

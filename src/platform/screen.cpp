@@ -3,47 +3,6 @@
 
 namespace pathsong {
 
-namespace {
-
-// A 6-bit component of the 64-colour rgbRGB scheme: the primary bit gives two thirds of
-// full strength, the secondary bit one third.
-constexpr std::uint8_t kPrimaryLevel = 42;
-constexpr std::uint8_t kSecondaryLevel = 21;
-
-constexpr std::uint8_t rgbComponent(int index, int primaryBit) {
-  const bool primary = ((index >> primaryBit) & 1) != 0;
-  const bool secondary = ((index >> (primaryBit + 3)) & 1) != 0;
-  return static_cast<std::uint8_t>((primary ? kPrimaryLevel : 0) +
-                                   (secondary ? kSecondaryLevel : 0));
-}
-
-// Colour register i beyond the first 16 holds colour i of the 64-colour scheme, so a
-// picture that picks colours through the palette registers still shows sensible ones.
-constexpr ColourRegister rgbColour(int index) {
-  return {rgbComponent(index, 2), rgbComponent(index, 1), rgbComponent(index, 0)};
-}
-
-constexpr Palette kDefaultPalette{{
-    {0, 0, 0},
-    {0, 0, 42},
-    {0, 42, 0},
-    {0, 42, 42},
-    {42, 0, 0},
-    {42, 0, 42},
-    {42, 21, 0},
-    {42, 42, 42},
-    {21, 21, 21},
-    {21, 21, 63},
-    {21, 63, 21},
-    {21, 63, 63},
-    {63, 21, 21},
-    {63, 21, 63},
-    {63, 63, 21},
-    {63, 63, 63},
-}};
-
-}  // namespace
-
 const Palette& defaultPalette() {
   return kDefaultPalette;
 }
@@ -56,9 +15,7 @@ void Screen::setGraphicsMode() {
   }
   modeSet_ = true;
   pixels_.fill(0);
-  for (int i = 0; i < kColourRegisterCount; ++i) {
-    colourRegisters_[i] = i < kScreenColours ? kDefaultPalette[i] : rgbColour(i);
-  }
+  colourRegisters_ = modeSetColourRegisters();
   for (int i = 0; i < kScreenColours; ++i) {
     paletteRegisters_[i] = static_cast<std::uint8_t>(i);
   }

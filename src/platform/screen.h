@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/colour_registers.h"
 #include "platform/host.h"
 
 namespace pathsong {
@@ -16,10 +17,6 @@ inline constexpr int kCellWidth = 8;
 inline constexpr int kCellHeight = 16;
 inline constexpr std::uint8_t kTextColour = 15;     // glyph pixels
 inline constexpr std::uint8_t kTextBackground = 0;  // the rest of a character cell
-
-// The colour registers behind the palette registers: 64 of them, of which the mode set
-// loads the first 16 with the standard 16-colour default palette.
-inline constexpr int kColourRegisterCount = 64;
 
 enum class LineEnd { no, yes };
 
@@ -104,7 +101,7 @@ class Screen {
   int cursorRow_ = 1;
   int cursorColumn_ = 1;
   Pixels pixels_{};
-  std::array<ColourRegister, kColourRegisterCount> colourRegisters_{};
+  ColourRegisters colourRegisters_{};
   std::array<std::uint8_t, kScreenColours> paletteRegisters_{};
 };
 

@@ -19,8 +19,7 @@ void Platform::playTone(int hertz, int duration) {
   }
   if (duration == 0) {
     // A zero duration silences the sounding tone and starts nothing.
-    host_.stopTone();
-    toneEnds_ = host_.monotonicNow();
+    silenceTone();
     return;
   }
   waitForTone();
@@ -29,6 +28,11 @@ void Platform::playTone(int hertz, int duration) {
   const double seconds = static_cast<double>(periods) / kToneTimerHertz;
   host_.startTone(hertz, seconds);
   toneEnds_ = host_.monotonicNow() + static_cast<Nanos>(std::llround(seconds * kNanosPerSecond));
+}
+
+void Platform::silenceTone() {
+  host_.stopTone();
+  toneEnds_ = host_.monotonicNow();
 }
 
 void Platform::waitForTone() {

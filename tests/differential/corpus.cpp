@@ -77,14 +77,16 @@ std::vector<CorpusFile> makeCorpus(int count, unsigned seed) {
     }
     const Art art = static_cast<Art>(i % 3);
     const auto pixels = makeArt(art, file.width, file.height, colours, random());
-    gif::EncodeOptions options;
+    gif_writer::EncodeOptions options;
     options.left = file.left;
     options.top = file.top;
-    options.interlace = pick(0, 1) == 0 ? gif::Interlace::no : gif::Interlace::yes;
-    options.fullTable = pick(0, 1) == 0 ? gif::FullTable::clear : gif::FullTable::keep;
+    options.interlace = pick(0, 1) == 0 ? gif_writer::Interlace::no : gif_writer::Interlace::yes;
+    options.fullTable =
+        pick(0, 1) == 0 ? gif_writer::FullTable::clear : gif_writer::FullTable::keep;
     options.minCodeSize =
         std::max(2, sizeField + 1) + pick(0, 1) * pick(0, 8 - std::max(2, sizeField + 1));
-    options.initialClear = pick(0, 4) == 0 ? gif::InitialClear::no : gif::InitialClear::yes;
+    options.initialClear =
+        pick(0, 4) == 0 ? gif_writer::InitialClear::no : gif_writer::InitialClear::yes;
     if (pick(0, 2) == 0) {
       options.subBlockSizes = {pick(1, 255), pick(1, 255)};
     }
@@ -97,7 +99,7 @@ std::vector<CorpusFile> makeCorpus(int count, unsigned seed) {
                             {0xFE, std::vector<std::uint8_t>(300, 'c')}};
     }
     file.name = "corpus-" + std::to_string(i);
-    file.bytes = gif::encode(file.width, file.height, pixels, file.palette, options);
+    file.bytes = gif_writer::encode(file.width, file.height, pixels, file.palette, options);
     corpus.push_back(std::move(file));
   }
   return corpus;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "gif_encode.h"
+#include "gif_writer/gif_writer.h"
 
 namespace pathsong::testing {
 
@@ -16,7 +16,7 @@ struct CorpusFile {
   int top = 0;
   int width = 0;
   int height = 0;
-  std::vector<gif::Rgb> palette;
+  std::vector<gif_writer::Rgb> palette;
   std::vector<std::uint8_t> bytes;
 };
 

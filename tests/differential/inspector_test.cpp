@@ -42,15 +42,15 @@ class InspectorTest : public ::testing::Test {
 };
 
 TEST_F(InspectorTest, WholeScreenPictureShowsAsGiflibDecodesIt) {
-  std::vector<gif::Rgb> palette;
+  std::vector<gif_writer::Rgb> palette;
   for (int i = 0; i < 16; ++i) {
     palette.push_back({static_cast<std::uint8_t>(i * 17), static_cast<std::uint8_t>(255 - i * 9),
                        static_cast<std::uint8_t>(i * 5)});
   }
-  gif::EncodeOptions options;
-  options.interlace = gif::Interlace::yes;
+  gif_writer::EncodeOptions options;
+  options.interlace = gif_writer::Interlace::yes;
   const auto bytes =
-      gif::encode(640, 480, makeArt(Art::dithered, 640, 480, 16, 4), palette, options);
+      gif_writer::encode(640, 480, makeArt(Art::dithered, 640, 480, 16, 4), palette, options);
   const auto gifPath = directory / "picture.gif";
   std::ofstream(gifPath, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()),
@@ -79,7 +79,7 @@ TEST_F(InspectorTest, WholeScreenPictureShowsAsGiflibDecodesIt) {
   ASSERT_EQ(height, 480);
   int wrong = 0;
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    const gif::Rgb colour = palette[expected[i]];
+    const gif_writer::Rgb colour = palette[expected[i]];
     wrong += rgb[3 * i] != colour.red / 4 * 255 / 63 ? 1 : 0;
     wrong += rgb[3 * i + 1] != colour.green / 4 * 255 / 63 ? 1 : 0;
     wrong += rgb[3 * i + 2] != colour.blue / 4 * 255 / 63 ? 1 : 0;

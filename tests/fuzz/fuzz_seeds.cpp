@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gif_encode.h"
+#include "gif_writer/gif_writer.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string directory = argv[1];
-  std::vector<gif::Rgb> palette(16);
+  std::vector<gif_writer::Rgb> palette(16);
   for (int i = 0; i < 16; ++i) {
     palette[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i * 16), 0, 255};
   }
@@ -70,10 +70,11 @@ int main(int argc, char** argv) {
   const std::array<std::array<int, 2>, 4> sizes{{{16, 8}, {40, 30}, {640, 4}, {3, 100}}};
   for (const auto& size : sizes) {
     for (int variant = 0; variant < 4; ++variant) {
-      gif::EncodeOptions options;
-      options.interlace = variant % 2 == 0 ? gif::Interlace::no : gif::Interlace::yes;
+      gif_writer::EncodeOptions options;
+      options.interlace = variant % 2 == 0 ? gif_writer::Interlace::no : gif_writer::Interlace::yes;
       options.subBlockSizes = variant == 2 ? std::vector<int>{5, 1} : std::vector<int>{};
-      options.initialClear = variant == 3 ? gif::InitialClear::no : gif::InitialClear::yes;
+      options.initialClear =
+          variant == 3 ? gif_writer::InitialClear::no : gif_writer::InitialClear::yes;
       options.left = variant * 3;
       options.top = variant;
       if (variant == 1) {
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
         options.minCodeSize = 8;
       }
       const auto file =
-          gif::encode(size[0], size[1], pattern(size[0], size[1], 16), palette, options);
+          gif_writer::encode(size[0], size[1], pattern(size[0], size[1], 16), palette, options);
       writeSeed(directory, number, static_cast<std::uint8_t>(variant % 3), file);
     }
   }

@@ -2,20 +2,25 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string_view>
 
 #include "game/pads.h"
-#include "game/run.h"
 #include "game/status_texts.h"
 #include "platform/scripted/scripted_host.h"
+#include "run/run.h"
 #include "screen_reading.h"
 
 namespace pathsong {
 namespace {
 
-using testing::Area;
 using testing::areasEqual;
 using testing::numberAt;
 using testing::textAt;
+
+// What the player reads and hears, written out rather than taken from the game's constants,
+// so that a wrong constant fails.
+constexpr std::string_view kPromptText = "Press Any Key Or Left Mouse Button To Continue";
+constexpr int kBeepHertz = 50;
 
 // A run whose screen shows a striped field and whose flash icon is a solid block.
 class FlashRun : public ::testing::Test {
@@ -39,7 +44,8 @@ class FlashRun : public ::testing::Test {
     // While the icon shows, note which pads carry it.
     host_.setPlayer([this](ScriptedHost&) {
       for (std::size_t i = 0; i < kPads.size(); ++i) {
-        if (run_.platform.screen().pixel(kPads[i].left + 20, kPads[i].top + 25) == kIconColour) {
+        if (run_.platform.screen().pixel(kPads[i].area.left + 20, kPads[i].area.top + 25) ==
+            kIconColour) {
           litPads_.insert(static_cast<int>(i) + 1);
         }
       }
@@ -109,16 +115,16 @@ TEST_F(FlashRun, StatusTextsStandInTheirCells) {
   screen.moveCursor(30, 35);
   screen.printString("Timeout!", LineEnd::no);
   continuePrompt(run_);
-  EXPECT_EQ(textAt(frame, 30, 20, 46), kContinuePrompt) << "the prompt covers Timeout!";
+  EXPECT_EQ(textAt(frame, 30, 20, 46), kPromptText) << "the prompt covers Timeout!";
   // Nothing beyond column 65 was touched.
-  EXPECT_TRUE(areasEqual(frame, before_, Area{65 * 8, 29 * 16, kScreenWidth - 1, 479}));
+  EXPECT_TRUE(areasEqual(frame, before_, Rect{65 * 8, 29 * 16, kScreenWidth - 1, 479}));
 }
 
 TEST_F(FlashRun, ErrorBeepSoundsLowAndDiscardsWaitingKeys) {
   host_.pressKeys("123");
   errorBeep(run_);
   ASSERT_EQ(host_.tones().size(), 1u);
-  EXPECT_EQ(host_.tones()[0].hertz, kErrorBeepHertz);
+  EXPECT_EQ(host_.tones()[0].hertz, kBeepHertz);
   EXPECT_EQ(run_.platform.pollKey(), "");
 }
 

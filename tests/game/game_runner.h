@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/run.h"
+#include "run/run.h"
 #include "screen_reading.h"
 #include "test_player.h"
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "game/run.h"
 #include "platform/scripted/scripted_host.h"
+#include "run/run.h"
 
 namespace pathsong {
 namespace {

@@ -1,23 +1,13 @@
-// screen_reading.cpp -- reading text and areas off frames; reference pictures and assets.
+// screen_reading.cpp -- reading text and areas off frames; a private copy of the pictures.
 #include "screen_reading.h"
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "game/run.h"
-#include "pictures/show_picture.h"
-#include "platform/scripted/scripted_host.h"
+#include "screen_watch/views.h"
 #include "support/screen_text.h"
 
 namespace pathsong::testing {
-
-namespace {
-
-const char* const kPictureNames[] = {"titled.pic",  "credits.pic",  "reg.pic",
-                                     "choosed.pic", "level.pic",    "playfld.pic",
-                                     "win.pic",     "gameover.pic", "timeout.pic"};
-
-}  // namespace
 
 std::string textAt(const Pixels& frame, int row, int column, int length) {
   std::string text;
@@ -43,7 +33,7 @@ std::optional<int> numberAt(const Pixels& frame, int row, int column) {
   return text[0] == '-' ? -magnitude : magnitude;
 }
 
-bool sameArea(const Pixels& frame, int x, int y, const Pixels& reference, const Area& area) {
+bool sameArea(const Pixels& frame, int x, int y, const Pixels& reference, const Rect& area) {
   for (int row = area.top; row <= area.bottom; ++row) {
     for (int col = area.left; col <= area.right; ++col) {
       const int fx = x + col - area.left;
@@ -56,24 +46,8 @@ bool sameArea(const Pixels& frame, int x, int y, const Pixels& reference, const 
   return true;
 }
 
-bool areasEqual(const Pixels& a, const Pixels& b, const Area& area) {
+bool areasEqual(const Pixels& a, const Pixels& b, const Rect& area) {
   return sameArea(a, area.left, area.top, b, area);
-}
-
-std::map<std::string, Pixels> decodePictures() {
-  std::map<std::string, Pixels> pictures;
-  for (const char* name : kPictureNames) {
-    if (!std::filesystem::exists(name) || std::filesystem::file_size(name) == 0) {
-      continue;
-    }
-    ScriptedHost host;
-    Run run(host);
-    run.platform.screen().setGraphicsMode();
-    run.game.pictureName = name;
-    showPicture(run);
-    pictures[name] = run.platform.screen().pixels();
-  }
-  return pictures;
 }
 
 AssetsCopy::AssetsCopy() {
@@ -91,7 +65,7 @@ AssetsCopy::AssetsCopy() {
       copied += error ? 0 : 1;
     }
   }
-  complete_ = !path_.empty() && copied == static_cast<int>(std::size(kPictureNames));
+  complete_ = !path_.empty() && copied == screen_watch::kPictureCount;
   if (!path_.empty()) {
     fs::current_path(path_);
   }

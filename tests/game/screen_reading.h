@@ -1,21 +1,13 @@
 // screen_reading.h -- what a test player can read off a presented frame.
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 
 #include "platform/host.h"
+#include "platform/rect.h"
 
 namespace pathsong::testing {
-
-// A rectangle of the screen, both corners included.
-struct Area {
-  int left;
-  int top;
-  int right;
-  int bottom;
-};
 
 // The text printed in `length` cells of `row` from `column` (both from 1); a cell that
 // holds no glyph of the font in colour 15 on 0 reads as '?'.
@@ -26,14 +18,10 @@ std::string textAt(const Pixels& frame, int row, int column, int length);
 std::optional<int> numberAt(const Pixels& frame, int row, int column);
 
 // True when `area` of `frame` shows exactly `area` of `reference`, moved to (x, y).
-bool sameArea(const Pixels& frame, int x, int y, const Pixels& reference, const Area& area);
+bool sameArea(const Pixels& frame, int x, int y, const Pixels& reference, const Rect& area);
 
 // True when two frames agree in `area`.
-bool areasEqual(const Pixels& a, const Pixels& b, const Area& area);
-
-// The game's nine pictures as showPicture draws them on a cleared screen, decoded in the
-// current directory. Empty when a picture could not be shown.
-std::map<std::string, Pixels> decodePictures();
+bool areasEqual(const Pixels& a, const Pixels& b, const Rect& area);
 
 // A directory holding a fresh copy of the delivered pictures, removed again at the end.
 class AssetsCopy {

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "game_runner.h"
+#include "screen_watch/views.h"
 
 namespace pathsong::testing {
 namespace {
@@ -81,7 +82,7 @@ TEST(Soak, HundredsOfGamesStartCleanAndNothingGrows) {
   if (!assets.complete()) {
     GTEST_SKIP() << "the delivered pictures are not in assets/";
   }
-  const auto references = decodePictures();
+  const auto references = screen_watch::decodePictures();
   const std::vector<GamePlan> plans = soakPlans();
   long bytesEarly = 0;
   int filesEarly = 0;

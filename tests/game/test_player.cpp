@@ -11,7 +11,7 @@ namespace pathsong::testing {
 namespace {
 
 // Where the player rests the mouse: inside no click area, clear of the pads and texts.
-constexpr watch::Point kRest{600, 380};
+constexpr screen_watch::Point kRest{600, 380};
 // A person takes a moment before acting on a new screen, and tries again if nothing
 // happened for a good while.
 constexpr long kReactionPumps = 400;
@@ -19,8 +19,8 @@ constexpr long kRetryPumps = 4000;
 constexpr long kHoldLimitPumps = 3000;
 
 constexpr int kRow27Top = 26 * 16;
-constexpr Area kRow27{0, kRow27Top, kScreenWidth - 1, kRow27Top + 15};
-constexpr watch::Point kCorner{555, 5};
+constexpr Rect kRow27{0, kRow27Top, kScreenWidth - 1, kRow27Top + 15};
+constexpr screen_watch::Point kCorner{555, 5};
 
 bool isEnd(View v) {
   return v == View::win || v == View::gameOver || v == View::timeout;
@@ -44,7 +44,7 @@ bool TestPlayer::atSlip(int turn, int step) const {
 void TestPlayer::operator()(ScriptedHost& host) {
   if (!started_) {
     started_ = true;
-    watch::restAt(host, kRest);
+    screen_watch::restAt(host, kRest);
   }
   ++pumpsInView_;
   ++pumpsSinceAction_;
@@ -112,7 +112,7 @@ void TestPlayer::enterView(ScriptedHost& host, View view) {
 void TestPlayer::lookAtField(ScriptedHost& host, const Pixels& frame) {
   GameRecord& record = game();
   for (std::size_t i = 0; i < padLit_.size(); ++i) {
-    const bool lit = watch::padLit(references_, frame, static_cast<int>(i) + 1, plan().icon);
+    const bool lit = screen_watch::padLit(references_, frame, static_cast<int>(i) + 1, plan().icon);
     if (lit && !padLit_[i]) {
       const int pad = static_cast<int>(i) + 1;
       if (ownFlashesDue_ > 0) {
@@ -135,7 +135,8 @@ void TestPlayer::lookAtField(ScriptedHost& host, const Pixels& frame) {
     if (const auto score = numberAt(frame, 27, 11)) {
       if (record.scores.empty()) {
         // The play field has just opened with its first score line.
-        record.cornerIconAtOpening = watch::iconShownAt(references_, frame, kCorner, plan().icon);
+        record.cornerIconAtOpening =
+            screen_watch::iconShownAt(references_, frame, kCorner, plan().icon);
       }
       record.scores.push_back(*score);
       record.goalLengths.push_back(numberAt(frame, 27, 75).value_or(-1));
@@ -155,7 +156,7 @@ void TestPlayer::lookAtField(ScriptedHost& host, const Pixels& frame) {
       redrawDone_ = true;
     }
   }
-  const bool pointer = watch::pointerAt(references_, frame, kRest);
+  const bool pointer = screen_watch::pointerAt(references_, frame, kRest);
   if (pointer && !pointerShown_) {
     pointerShown_ = true;
     onAsked(host);
@@ -223,7 +224,7 @@ void TestPlayer::answerPad(ScriptedHost& host, int pad, Answer how) {
   if (how == Answer::byKey) {
     tapDigit(host, pad);
   } else {
-    beginHold(host, watch::kPadClicks[static_cast<std::size_t>(pad - 1)]);
+    beginHold(host, screen_watch::kPadClicks[static_cast<std::size_t>(pad - 1)]);
   }
 }
 
@@ -269,7 +270,7 @@ void TestPlayer::actOnView(ScriptedHost& host) {
       if (p.answer == Answer::byKey) {
         tapDigit(host, icon);
       } else {
-        beginHold(host, watch::iconClick(icon));
+        beginHold(host, screen_watch::iconClick(icon));
       }
       break;
     }
@@ -277,7 +278,7 @@ void TestPlayer::actOnView(ScriptedHost& host) {
       if (p.answer == Answer::byKey) {
         tapDigit(host, p.level);
       } else {
-        beginHold(host, watch::levelClick(p.level));
+        beginHold(host, screen_watch::levelClick(p.level));
       }
       break;
     default:
@@ -287,8 +288,8 @@ void TestPlayer::actOnView(ScriptedHost& host) {
   pumpsSinceAction_ = 0;
 }
 
-void TestPlayer::beginHold(ScriptedHost& host, watch::Point at) {
-  watch::holdAt(host, at);
+void TestPlayer::beginHold(ScriptedHost& host, screen_watch::Point at) {
+  screen_watch::holdAt(host, at);
   holding_ = true;
   holdView_ = view_;
   holdPumps_ = 0;
@@ -298,7 +299,7 @@ void TestPlayer::beginHold(ScriptedHost& host, watch::Point at) {
 }
 
 void TestPlayer::releaseHold(ScriptedHost& host) {
-  watch::restAt(host, kRest);
+  screen_watch::restAt(host, kRest);
   holding_ = false;
   pumpsSinceAction_ = 0;
 }
@@ -309,7 +310,7 @@ void TestPlayer::tapKey(ScriptedHost& host, std::string key) {
 }
 
 void TestPlayer::tapDigit(ScriptedHost& host, int digit) {
-  watch::pressDigit(host, digit);
+  screen_watch::pressDigit(host, digit);
   pumpsSinceAction_ = 0;
 }
 

@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "answers.h"
 #include "platform/host.h"
 #include "platform/scripted/scripted_host.h"
-#include "views.h"
+#include "screen_watch/answers.h"
+#include "screen_watch/views.h"
 
 namespace pathsong::testing {
 
 // The screens the player tells apart, and how it answers.
-using View = watch::View;
-using Answer = watch::Answer;
+using View = screen_watch::View;
+using Answer = screen_watch::Answer;
 
 // What the player does differently in one game, at one step of one turn.
 enum class Slip {
@@ -86,7 +86,7 @@ class TestPlayer {
   void actOnView(ScriptedHost& host);
   void onAsked(ScriptedHost& host);
   void answerPad(ScriptedHost& host, int pad, Answer how);
-  void beginHold(ScriptedHost& host, watch::Point at);
+  void beginHold(ScriptedHost& host, screen_watch::Point at);
   void releaseHold(ScriptedHost& host);
   void tapKey(ScriptedHost& host, std::string key);
   void tapDigit(ScriptedHost& host, int digit);
@@ -94,7 +94,7 @@ class TestPlayer {
   GameRecord& game() { return games_.back(); }
   bool atSlip(int turn, int step) const;
 
-  watch::References references_;
+  screen_watch::References references_;
   std::vector<GamePlan> plans_;
   std::vector<GameRecord> games_;
   bool started_ = false;

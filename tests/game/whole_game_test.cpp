@@ -3,13 +3,21 @@
 
 #include <numeric>
 #include <optional>
+#include <string_view>
 
 #include "game/intro.h"
 #include "game/status_texts.h"
 #include "game_runner.h"
+#include "screen_watch/views.h"
 
 namespace pathsong::testing {
 namespace {
+
+// What the player reads and hears, written out rather than taken from the game's constants,
+// so that a wrong constant fails.
+constexpr std::string_view kPromptText = "Press Any Key Or Left Mouse Button To Continue";
+constexpr std::string_view kBannerText = "Pathsong for Linux  version 1.0";
+constexpr int kBeepHertz = 50;
 
 constexpr int kGoalOfLevel[] = {0, 4, 6, 8};
 constexpr double kUnitSeconds = 0.5;
@@ -24,7 +32,7 @@ class WholeGame : public ::testing::Test {
     if (!assets_.complete()) {
       GTEST_SKIP() << "the delivered pictures are not in assets/";
     }
-    references_ = decodePictures();
+    references_ = screen_watch::decodePictures();
     ASSERT_EQ(references_.size(), 9u) << "every picture decodes";
   }
 
@@ -78,12 +86,12 @@ TEST_F(WholeGame, FlawlessGamesAtEachLevelWinWithTheirScores) {
     SCOPED_TRACE("level " + std::to_string(cases[i].level));
     const GameRecord& game = played.games[i];
     const int goal = kGoalOfLevel[cases[i].level];
-    EXPECT_EQ(game.titlePrompt, kContinuePrompt);
-    EXPECT_EQ(game.titleBanner, kProductBanner);
-    EXPECT_NE(game.creditsPrompt, kContinuePrompt) << "no prompt on the credits";
+    EXPECT_EQ(game.titlePrompt, kPromptText);
+    EXPECT_EQ(game.titleBanner, kBannerText);
+    EXPECT_NE(game.creditsPrompt, kPromptText) << "no prompt on the credits";
     EXPECT_TRUE(game.cornerIconAtOpening);
     EXPECT_EQ(game.end, View::win);
-    EXPECT_EQ(game.endPrompt, kContinuePrompt);
+    EXPECT_EQ(game.endPrompt, kPromptText);
     expectGrowingPrefixes(game, goal);
 
     std::vector<int> expectedScores(1, 0);
@@ -143,7 +151,7 @@ TEST_F(WholeGame, WrongPadFlashesThenBeepsAndShowsTheScoreReached) {
     EXPECT_EQ(game.overScore, c.score);
     EXPECT_EQ(game.overLevel, c.level);
     EXPECT_EQ(game.scores.back(), c.score) << "no score for the wrong pad";
-    EXPECT_EQ(game.endPrompt, kContinuePrompt);
+    EXPECT_EQ(game.endPrompt, kPromptText);
     ASSERT_EQ(game.demos.size(), static_cast<std::size_t>(c.turn + 1));
     const int right = game.demos.back()[c.step];
     const int wrong = right % 6 + 1;
@@ -156,7 +164,7 @@ TEST_F(WholeGame, WrongPadFlashesThenBeepsAndShowsTheScoreReached) {
     const std::size_t slip = game.toneAtSlip - game.toneBegin;
     ASSERT_EQ(tones.size(), slip + 2) << "the wrong pad's tone, then the beep";
     EXPECT_EQ(tones[slip].hertz, padHertz(wrong));
-    EXPECT_EQ(tones[slip + 1].hertz, kErrorBeepHertz);
+    EXPECT_EQ(tones[slip + 1].hertz, kBeepHertz);
     EXPECT_NEAR(tones[slip + 1].seconds, 330 / 582.6, 0.01);
   }
 }
@@ -171,7 +179,7 @@ TEST_F(WholeGame, RestartKeyFlashesNothingAndStartsTheIntroAgain) {
   EXPECT_EQ(game.scores.back(), 10);
   EXPECT_EQ(tonesOf(played, 0).size(), game.toneAtSlip - game.toneBegin)
       << "no tone after the restart key";
-  EXPECT_EQ(played.games[1].titleBanner, kProductBanner);
+  EXPECT_EQ(played.games[1].titleBanner, kBannerText);
 }
 
 TEST_F(WholeGame, RedrawShowsTheBareFieldAndAsksTheSameStepAgain) {
@@ -214,7 +222,7 @@ TEST_F(WholeGame, SilenceTimesOutAndTheRestOfTheStepsPassUnasked) {
     const std::vector<ToneRecord> tones = tonesOf(played, i);
     const std::size_t slip = game.toneAtSlip - game.toneBegin;
     ASSERT_EQ(tones.size(), slip + 1) << "only the beep after the silence";
-    EXPECT_EQ(tones[slip].hertz, kErrorBeepHertz);
+    EXPECT_EQ(tones[slip].hertz, kBeepHertz);
     // Between four and five clock intervals of 18 ticks after the step was offered.
     const double waited = seconds(tones[slip].start - game.slipAt);
     EXPECT_GE(waited, 4 * 18 / 18.2065 - 0.02);

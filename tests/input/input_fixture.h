@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/run.h"
 #include "platform/scripted/scripted_host.h"
+#include "run/run.h"
 #include "support/scripted_run.h"
 
 namespace pathsong::testing {

@@ -6,6 +6,7 @@
 #include "input/selection_screens.h"
 #include "input/waits.h"
 #include "input_fixture.h"
+#include "platform/rect.h"
 #include "support/screen_text.h"
 
 namespace pathsong::testing {
@@ -47,13 +48,10 @@ class ScreensTest : public InputTest {
 TEST_F(ScreensTest, OfferedIconsFillTheFlashIcon) {
   struct Case {
     std::string key;
-    int left;
-    int top;
-    int right;
-    int bottom;
+    Rect icon;
   };
   const std::vector<Case> cases = {
-      {"1", 161, 115, 200, 164}, {"2", 272, 108, 338, 173}, {"3", 417, 113, 482, 177}};
+      {"1", {161, 115, 200, 164}}, {"2", {272, 108, 338, 173}}, {"3", {417, 113, 482, 177}}};
   for (const Case& c : cases) {
     SCOPED_TRACE("icon " + c.key);
     fresh();
@@ -64,7 +62,8 @@ TEST_F(ScreensTest, OfferedIconsFillTheFlashIcon) {
     EXPECT_EQ(beeps(), 0);
     EXPECT_EQ(run().platform.screen().pixels(), picture) << "the pointer is erased";
     ImageBlock<kFlashIconWords> expected;
-    run().platform.screen().captureBlock(c.left, c.top, c.right, c.bottom, expected.words);
+    run().platform.screen().captureBlock(c.icon.left, c.icon.top, c.icon.right, c.icon.bottom,
+                                         expected.words);
     EXPECT_EQ(run().flashIcon.words, expected.words);
   }
 }

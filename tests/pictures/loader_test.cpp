@@ -8,8 +8,11 @@
 namespace pathsong::testing {
 namespace {
 
+// The tests of this file that need no table of cases.
+class LoaderTest : public PictureTest {};
+
 std::vector<std::uint8_t> smallPicture() {
-  return gif::encode(16, 4, diagonalImage(16, 4), rampPalette(16));
+  return gif_writer::encode(16, 4, diagonalImage(16, 4), rampPalette(16));
 }
 
 struct ArgumentCase {
@@ -23,11 +26,12 @@ void PrintTo(const ArgumentCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class ArgumentTest : public PictureTest, public ::testing::WithParamInterface<ArgumentCase> {};
+class LoaderArgumentTest : public PictureTest,
+                           public ::testing::WithParamInterface<ArgumentCase> {};
 
 // Refused arguments are found before the file is touched: a missing file still gives the
 // argument's status, and nothing is drawn or coloured.
-TEST_P(ArgumentTest, CheckedBeforeTheFile) {
+TEST_P(LoaderArgumentTest, CheckedBeforeTheFile) {
   const ArgumentCase& c = GetParam();
   const bool refused = c.status != PictureStatus::ok;
   display.memory.assign(320 * 200, kUntouched);
@@ -56,7 +60,7 @@ const ArgumentCase kArgumentCases[] = {
     {"colourRegistersWithPlanar256", 2, 1, PictureStatus::ok},
 };
 
-INSTANTIATE_TEST_SUITE_P(Arguments, ArgumentTest, ::testing::ValuesIn(kArgumentCases),
+INSTANTIATE_TEST_SUITE_P(Arguments, LoaderArgumentTest, ::testing::ValuesIn(kArgumentCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct OffScreenCase {
@@ -68,9 +72,10 @@ void PrintTo(const OffScreenCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class OffScreenTest : public PictureTest, public ::testing::WithParamInterface<OffScreenCase> {};
+class LoaderOffScreenTest : public PictureTest,
+                            public ::testing::WithParamInterface<OffScreenCase> {};
 
-TEST_P(OffScreenTest, SucceedsWithoutOpeningTheFile) {
+TEST_P(LoaderOffScreenTest, SucceedsWithoutOpeningTheFile) {
   const OffScreenCase& c = GetParam();
   PictureRequest request = gameRequest(*workArea, directory + "/missing.gif", colourCount);
   request.clipX1 = c.x1;
@@ -88,7 +93,7 @@ const OffScreenCase kOffScreenCases[] = {
     {"belowScreen", 0, 480, 639, 600},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rectangles, OffScreenTest, ::testing::ValuesIn(kOffScreenCases),
+INSTANTIATE_TEST_SUITE_P(Rectangles, LoaderOffScreenTest, ::testing::ValuesIn(kOffScreenCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct FileErrorCase {
@@ -101,11 +106,12 @@ void PrintTo(const FileErrorCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class FileErrorTest : public PictureTest, public ::testing::WithParamInterface<FileErrorCase> {};
+class LoaderFileErrorTest : public PictureTest,
+                            public ::testing::WithParamInterface<FileErrorCase> {};
 
 // A file that cannot be read gives -1 and 100 + the DOS error number; nothing is drawn and no
 // descriptor stays open.
-TEST_P(FileErrorTest, GivesItsStatusAndLeavesNoFileOpen) {
+TEST_P(LoaderFileErrorTest, GivesItsStatusAndLeavesNoFileOpen) {
   const FileErrorCase& c = GetParam();
   writeFile(smallPicture(), "file.gif");
   ::mkdir((directory + "/dir").c_str(), 0700);
@@ -124,10 +130,10 @@ const FileErrorCase kFileErrorCases[] = {
     {"directoryAsFile", "/dir", 105},
 };
 
-INSTANTIATE_TEST_SUITE_P(Files, FileErrorTest, ::testing::ValuesIn(kFileErrorCases),
+INSTANTIATE_TEST_SUITE_P(Files, LoaderFileErrorTest, ::testing::ValuesIn(kFileErrorCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FileErrorStatus, LinuxErrorsBecomeDosNumbersOrDeviceCodes) {
+TEST_F(LoaderTest, FileErrorStatusLinuxErrorsBecomeDosNumbersOrDeviceCodes) {
   struct Case {
     int error;
     FileOperation operation;
@@ -145,7 +151,7 @@ TEST(FileErrorStatus, LinuxErrorsBecomeDosNumbersOrDeviceCodes) {
   }
 }
 
-TEST_F(PictureTest, LastErrorFollowsEachLoad) {
+TEST_F(LoaderTest, LastErrorFollowsEachLoad) {
   const auto good = smallPicture();
   ASSERT_EQ(load(good), kLoadSucceeded);
   EXPECT_EQ(loader.pictureLastError(), 0);
@@ -156,7 +162,7 @@ TEST_F(PictureTest, LastErrorFollowsEachLoad) {
   EXPECT_EQ(PictureLoader::pictureWorkAreaSize(), 1972);
 }
 
-TEST_F(PictureTest, WorkAreaIsClearedForEachLoad) {
+TEST_F(LoaderTest, WorkAreaIsClearedForEachLoad) {
   // A load leaves its table behind; the next one must not see it.
   workArea->nextCode = 777;
   workArea->suffix.fill(0xFFFF);

@@ -4,13 +4,16 @@
 namespace pathsong::testing {
 namespace {
 
+// The tests of this file that need no table of cases.
+class LzwTest : public PictureTest {};
+
 constexpr int kClear = 4;  // with minimum code size 2
 constexpr int kEnd = 5;
 
 // Packs codes at the widths a decoder reads them with: the width grows when the entry made
 // for a code fills the codes of the current width.
 std::vector<std::uint8_t> packCodes(int minCodeSize, const std::vector<int>& codes) {
-  gif::CodeWriter writer;
+  gif_writer::CodeWriter writer;
   const int clear = 1 << minCodeSize;
   int nextCode = clear + 2;
   int width = minCodeSize + 1;
@@ -46,14 +49,14 @@ void PrintTo(const CodeCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class CodeStreamTest : public PictureTest, public ::testing::WithParamInterface<CodeCase> {};
+class LzwCodeStreamTest : public PictureTest, public ::testing::WithParamInterface<CodeCase> {};
 
-TEST_P(CodeStreamTest, DecodesOrRefuses) {
+TEST_P(LzwCodeStreamTest, DecodesOrRefuses) {
   const CodeCase& c = GetParam();
-  gif::EncodeOptions options;
+  gif_writer::EncodeOptions options;
   options.minCodeSize = 2;
   options.imageData = packCodes(2, c.codes);
-  load(gif::encode(c.width, c.height, {}, rampPalette(4), options));
+  load(gif_writer::encode(c.width, c.height, {}, rampPalette(4), options));
   EXPECT_EQ(status(), c.status);
   for (int y = 0; y < c.height; ++y) {
     for (int x = 0; x < c.width; ++x) {
@@ -84,14 +87,14 @@ const CodeCase kCodeCases[] = {
      {3, 0, 1, 2, 1, 2}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Codes, CodeStreamTest, ::testing::ValuesIn(kCodeCases),
+INSTANTIATE_TEST_SUITE_P(Codes, LzwCodeStreamTest, ::testing::ValuesIn(kCodeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct RoundTrip {
   const char* name;
   int minCodeSize;
-  gif::Interlace interlace;
-  gif::FullTable fullTable;
+  gif_writer::Interlace interlace;
+  gif_writer::FullTable fullTable;
   std::vector<int> subBlockSizes;
   std::vector<std::size_t> clearAtPixels;
 };
@@ -100,45 +103,56 @@ void PrintTo(const RoundTrip& c, std::ostream* out) {
   *out << c.name;
 }
 
-class RoundTripTest : public PictureTest, public ::testing::WithParamInterface<RoundTrip> {};
+class LzwRoundTripTest : public PictureTest, public ::testing::WithParamInterface<RoundTrip> {};
 
 // A full screen of noise: the table fills many times and the file is many buffers long.
-TEST_P(RoundTripTest, WholeScreenComesBackExactly) {
+TEST_P(LzwRoundTripTest, WholeScreenComesBackExactly) {
   const RoundTrip& c = GetParam();
   const auto image = noiseImage(kScreenWidth, kScreenHeight, 16, 7);
-  gif::EncodeOptions options;
+  gif_writer::EncodeOptions options;
   options.minCodeSize = c.minCodeSize;
   options.interlace = c.interlace;
   options.fullTable = c.fullTable;
   options.subBlockSizes = c.subBlockSizes;
   options.clearAtPixels = c.clearAtPixels;
-  ASSERT_EQ(load(gif::encode(kScreenWidth, kScreenHeight, image, rampPalette(16), options)), 0)
+  ASSERT_EQ(load(gif_writer::encode(kScreenWidth, kScreenHeight, image, rampPalette(16), options)),
+            0)
       << pictureStatusName(status());
   EXPECT_TRUE(std::equal(image.begin(), image.end(), display.pixels.begin()));
 }
 
 const RoundTrip kRoundTrips[] = {
-    {"codeSize4", 4, gif::Interlace::no, gif::FullTable::clear, {}, {}},
-    {"codeSize4Interlaced", 4, gif::Interlace::yes, gif::FullTable::clear, {}, {}},
-    {"fullTableKept", 4, gif::Interlace::no, gif::FullTable::keep, {}, {}},
-    {"codeSize8", 8, gif::Interlace::no, gif::FullTable::clear, {}, {}},
-    {"codeSize11", 11, gif::Interlace::no, gif::FullTable::keep, {}, {}},
-    {"oddSubBlocks", 4, gif::Interlace::yes, gif::FullTable::clear, {1, 7, 254, 3}, {}},
-    {"chosenClears", 5, gif::Interlace::no, gif::FullTable::keep, {200}, {1, 2, 640, 641, 99999}},
+    {"codeSize4", 4, gif_writer::Interlace::no, gif_writer::FullTable::clear, {}, {}},
+    {"codeSize4Interlaced", 4, gif_writer::Interlace::yes, gif_writer::FullTable::clear, {}, {}},
+    {"fullTableKept", 4, gif_writer::Interlace::no, gif_writer::FullTable::keep, {}, {}},
+    {"codeSize8", 8, gif_writer::Interlace::no, gif_writer::FullTable::clear, {}, {}},
+    {"codeSize11", 11, gif_writer::Interlace::no, gif_writer::FullTable::keep, {}, {}},
+    {"oddSubBlocks",
+     4,
+     gif_writer::Interlace::yes,
+     gif_writer::FullTable::clear,
+     {1, 7, 254, 3},
+     {}},
+    {"chosenClears",
+     5,
+     gif_writer::Interlace::no,
+     gif_writer::FullTable::keep,
+     {200},
+     {1, 2, 640, 641, 99999}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Files, RoundTripTest, ::testing::ValuesIn(kRoundTrips),
+INSTANTIATE_TEST_SUITE_P(Files, LzwRoundTripTest, ::testing::ValuesIn(kRoundTrips),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PictureTest, FullTableAddsNoEntryAndKeepsTwelveBitCodes) {
+TEST_F(LzwTest, FullTableAddsNoEntryAndKeepsTwelveBitCodes) {
   // Noise fills the table early and the writer keeps it full: the pixels still come back, and
   // the decoder ends with the table at 4096 entries and 12-bit codes.
   const auto image = noiseImage(kScreenWidth, 40, 4, 3);
-  gif::EncodeOptions options;
+  gif_writer::EncodeOptions options;
   options.minCodeSize = 2;
-  options.fullTable = gif::FullTable::keep;
-  options.endCode = gif::EndCode::no;
-  load(gif::encode(kScreenWidth, 80, image, rampPalette(4), options));
+  options.fullTable = gif_writer::FullTable::keep;
+  options.endCode = gif_writer::EndCode::no;
+  load(gif_writer::encode(kScreenWidth, 80, image, rampPalette(4), options));
   ASSERT_EQ(status(), PictureStatus::dataEnded);  // the data stops without an end code
   EXPECT_EQ(workArea->nextCode, 4096);
   EXPECT_EQ(workArea->codeWidth, 12);

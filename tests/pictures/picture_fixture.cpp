@@ -28,8 +28,8 @@ std::string PictureTest::writeFile(const std::vector<std::uint8_t>& bytes,
   return path;
 }
 
-std::vector<gif::Rgb> rampPalette(int entries) {
-  std::vector<gif::Rgb> palette;
+std::vector<gif_writer::Rgb> rampPalette(int entries) {
+  std::vector<gif_writer::Rgb> palette;
   for (int i = 0; i < entries; ++i) {
     palette.push_back({static_cast<std::uint8_t>(i * 16), static_cast<std::uint8_t>(255 - i * 16),
                        static_cast<std::uint8_t>(i * 8)});

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "gif_encode.h"
+#include "gif_writer/gif_writer.h"
 #include "pictures/picture_loader.h"
 
 namespace pathsong::testing {
@@ -70,7 +70,7 @@ class PictureTest : public ::testing::Test {
 };
 
 // A palette of n entries whose entry i is (i * 16, 255 - i * 16, i * 8).
-std::vector<gif::Rgb> rampPalette(int entries);
+std::vector<gif_writer::Rgb> rampPalette(int entries);
 // A w x h image whose pixel (x, y) is (x + 3 * y) mod `colours`.
 std::vector<std::uint8_t> diagonalImage(int width, int height, int colours = 16);
 // A w x h image of seeded random pixels below `colours`.

@@ -4,6 +4,9 @@
 namespace pathsong::testing {
 namespace {
 
+// The tests of this file that need no table of cases.
+class RowsTest : public PictureTest {};
+
 // An image of `height` rows of `width` pixels whose stored row i has the value i.
 std::vector<std::uint8_t> storedRowValues(int width, int height) {
   std::vector<std::uint8_t> pixels;
@@ -25,16 +28,17 @@ void PrintTo(const InterlaceCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class InterlaceTest : public PictureTest, public ::testing::WithParamInterface<InterlaceCase> {};
+class RowsInterlaceTest : public PictureTest,
+                          public ::testing::WithParamInterface<InterlaceCase> {};
 
-TEST_P(InterlaceTest, RowsArriveInPassOrderAndNoneBelowTheImage) {
+TEST_P(RowsInterlaceTest, RowsArriveInPassOrderAndNoneBelowTheImage) {
   const InterlaceCase& c = GetParam();
   constexpr int kWidth = 4;
-  gif::EncodeOptions options;
+  gif_writer::EncodeOptions options;
   options.top = c.top;
-  options.interlace = gif::Interlace::yes;
-  options.imageData = gif::compress(storedRowValues(kWidth, c.storedRows), 4);
-  ASSERT_EQ(load(gif::encode(kWidth, c.height, {}, rampPalette(16), options)), 0);
+  options.interlace = gif_writer::Interlace::yes;
+  options.imageData = gif_writer::compress(storedRowValues(kWidth, c.storedRows), 4);
+  ASSERT_EQ(load(gif_writer::encode(kWidth, c.height, {}, rampPalette(16), options)), 0);
   std::vector<int> drawn(kScreenHeight, -1);
   for (std::size_t i = 0; i < c.order.size(); ++i) {
     drawn[static_cast<std::size_t>(c.order[i])] = static_cast<int>(i);
@@ -56,32 +60,32 @@ const InterlaceCase kInterlaceCases[] = {
     {"dataPastTheImage", 0, 3, 6, {0, 2, 1}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Orders, InterlaceTest, ::testing::ValuesIn(kInterlaceCases),
+INSTANTIATE_TEST_SUITE_P(Orders, RowsInterlaceTest, ::testing::ValuesIn(kInterlaceCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PictureTest, WholeScreenPictureSetsEveryPixel) {
+TEST_F(RowsTest, WholeScreenPictureSetsEveryPixel) {
   const auto image = diagonalImage(kScreenWidth, kScreenHeight);
   // More data than rows: decoding ends with the image's last row.
   auto data = image;
   data.resize(data.size() + 2000, 3);
-  ASSERT_EQ(load(gif::encode(kScreenWidth, kScreenHeight, data, rampPalette(16))), 0);
+  ASSERT_EQ(load(gif_writer::encode(kScreenWidth, kScreenHeight, data, rampPalette(16))), 0);
   EXPECT_TRUE(std::equal(image.begin(), image.end(), display.pixels.begin()));
 }
 
-TEST_F(PictureTest, NoRowBelowTheImageIsDrawn) {
+TEST_F(RowsTest, NoRowBelowTheImageIsDrawn) {
   const auto image = diagonalImage(kScreenWidth, 400);
   auto data = image;
   data.resize(static_cast<std::size_t>(kScreenWidth * kScreenHeight), 5);
-  ASSERT_EQ(load(gif::encode(kScreenWidth, 400, data, rampPalette(16))), 0);
+  ASSERT_EQ(load(gif_writer::encode(kScreenWidth, 400, data, rampPalette(16))), 0);
   EXPECT_TRUE(std::equal(image.begin(), image.end(), display.pixels.begin()));
   EXPECT_EQ(display.changedPixels(), kScreenWidth * 400);
 }
 
-TEST_F(PictureTest, ClipBottomEndsDecodingBeforeTheRestIsRead) {
-  gif::EncodeOptions options;
+TEST_F(RowsTest, ClipBottomEndsDecodingBeforeTheRestIsRead) {
+  gif_writer::EncodeOptions options;
   options.truncateTo = 900;  // cut far below row 10 of the data
   const auto image = noiseImage(kScreenWidth, kScreenHeight, 16, 5);
-  ASSERT_EQ(load(gif::encode(kScreenWidth, kScreenHeight, image, rampPalette(16), options),
+  ASSERT_EQ(load(gif_writer::encode(kScreenWidth, kScreenHeight, image, rampPalette(16), options),
                  [](PictureRequest& r) { r.clipY2 = 0; }),
             0);
   EXPECT_EQ(display.changedPixels(), kScreenWidth);
@@ -96,20 +100,20 @@ void PrintTo(const ClipCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class ClipTest : public PictureTest, public ::testing::WithParamInterface<ClipCase> {};
+class RowsClipTest : public PictureTest, public ::testing::WithParamInterface<ClipCase> {};
 
 // Every screen pixel inside the clip rectangle shows its picture pixel; no other changes.
-TEST_P(ClipTest, OnlyPixelsInsideTheRectangleChange) {
+TEST_P(RowsClipTest, OnlyPixelsInsideTheRectangleChange) {
   const ClipCase& c = GetParam();
   constexpr int kLeft = 20;
   constexpr int kTop = 30;
   constexpr int kWidth = 300;
   constexpr int kHeight = 200;
   const auto image = diagonalImage(kWidth, kHeight);
-  gif::EncodeOptions options;
+  gif_writer::EncodeOptions options;
   options.left = kLeft;
   options.top = kTop;
-  ASSERT_EQ(load(gif::encode(kWidth, kHeight, image, rampPalette(16), options),
+  ASSERT_EQ(load(gif_writer::encode(kWidth, kHeight, image, rampPalette(16), options),
                  [&](PictureRequest& r) {
                    r.clipX1 = c.x1;
                    r.clipY1 = c.y1;
@@ -153,15 +157,15 @@ const ClipCase kClipCases[] = {
     {"originFarDown", 0, 0, 639, 479, 0, 32767},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rectangles, ClipTest, ::testing::ValuesIn(kClipCases),
+INSTANTIATE_TEST_SUITE_P(Rectangles, RowsClipTest, ::testing::ValuesIn(kClipCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PictureTest, NegativeScreenLimitsDrawNothing) {
+TEST_F(RowsTest, NegativeScreenLimitsDrawNothing) {
   struct Limits {
     std::int16_t screenMaxX, screenMaxY, clipX1, clipY1, originX;
   };
   const Limits cases[] = {{-5, 479, -10, 0, -20}, {639, -1, 0, -10, 0}, {-1, -1, -3, -3, -8}};
-  const auto file = gif::encode(64, 8, diagonalImage(64, 8), rampPalette(16));
+  const auto file = gif_writer::encode(64, 8, diagonalImage(64, 8), rampPalette(16));
   for (const Limits& c : cases) {
     EXPECT_EQ(load(file,
                    [&](PictureRequest& r) {
@@ -176,9 +180,9 @@ TEST_F(PictureTest, NegativeScreenLimitsDrawNothing) {
   }
 }
 
-TEST_F(PictureTest, OriginMovesPictureColumnTenToScreenColumnZero) {
+TEST_F(RowsTest, OriginMovesPictureColumnTenToScreenColumnZero) {
   const auto image = diagonalImage(kScreenWidth, 2);
-  ASSERT_EQ(load(gif::encode(kScreenWidth, 2, image, rampPalette(16)),
+  ASSERT_EQ(load(gif_writer::encode(kScreenWidth, 2, image, rampPalette(16)),
                  [](PictureRequest& r) { r.originX = -10; }),
             0);
   EXPECT_EQ(display.at(0, 0), image[10]);
@@ -186,24 +190,24 @@ TEST_F(PictureTest, OriginMovesPictureColumnTenToScreenColumnZero) {
   EXPECT_EQ(display.at(630, 1), kUntouched);
 }
 
-TEST_F(PictureTest, Planar16SpanFromThreeToTwelveChangesExactlyThosePixels) {
+TEST_F(RowsTest, Planar16SpanFromThreeToTwelveChangesExactlyThosePixels) {
   std::vector<std::uint8_t> image(10);
   for (std::size_t i = 0; i < image.size(); ++i) {
     image[i] = static_cast<std::uint8_t>(i + 17);  // values above 15 show their low 4 bits
   }
-  gif::EncodeOptions options;
+  gif_writer::EncodeOptions options;
   options.left = 3;
   options.minCodeSize = 5;
-  ASSERT_EQ(load(gif::encode(10, 1, image, rampPalette(16), options)), 0);
+  ASSERT_EQ(load(gif_writer::encode(10, 1, image, rampPalette(16), options)), 0);
   EXPECT_EQ(display.changedPixels(), 10);
   for (int x = 3; x <= 12; ++x) {
     EXPECT_EQ(display.at(x, 0), (x - 3 + 17) & 0x0F);
   }
 }
 
-TEST_F(PictureTest, Planar16FollowsVideoStartAndBytesPerLineAndStaysOnTheScreen) {
+TEST_F(RowsTest, Planar16FollowsVideoStartAndBytesPerLineAndStaysOnTheScreen) {
   const auto image = diagonalImage(16, 3);
-  const auto file = gif::encode(16, 3, image, rampPalette(16));
+  const auto file = gif_writer::encode(16, 3, image, rampPalette(16));
   // 40 bytes a line: picture row 1 starts at screen pixel 320 of row 0.
   ASSERT_EQ(load(file,
                  [](PictureRequest& r) {
@@ -227,10 +231,10 @@ TEST_F(PictureTest, Planar16FollowsVideoStartAndBytesPerLineAndStaysOnTheScreen)
   EXPECT_EQ(display.at(639, 479), image[7]);
 }
 
-TEST_F(PictureTest, Linear256WritesBytesAndStopsAtTheEndOfMemory) {
+TEST_F(RowsTest, Linear256WritesBytesAndStopsAtTheEndOfMemory) {
   const auto image = diagonalImage(16, 4, 200);
-  const auto file = gif::encode(16, 4, image, rampPalette(8), [] {
-    gif::EncodeOptions options;
+  const auto file = gif_writer::encode(16, 4, image, rampPalette(8), [] {
+    gif_writer::EncodeOptions options;
     options.minCodeSize = 8;
     return options;
   }());
@@ -257,13 +261,13 @@ TEST_F(PictureTest, Linear256WritesBytesAndStopsAtTheEndOfMemory) {
   EXPECT_EQ(display.changedPixels(), 0);
 }
 
-TEST_F(PictureTest, Planar256PutsPixelXInPlaneXMod4) {
+TEST_F(RowsTest, Planar256PutsPixelXInPlaneXMod4) {
   constexpr std::size_t kPlaneSize = 100;
   const auto image = diagonalImage(16, 2, 200);
-  gif::EncodeOptions options;
+  gif_writer::EncodeOptions options;
   options.minCodeSize = 8;
   display.memory.assign(4 * kPlaneSize, kUntouched);
-  ASSERT_EQ(load(gif::encode(16, 2, image, rampPalette(8), options),
+  ASSERT_EQ(load(gif_writer::encode(16, 2, image, rampPalette(8), options),
                  [](PictureRequest& r) {
                    r.displayMode = DisplayMode::planar256;
                    r.bytesPerLine = 20;

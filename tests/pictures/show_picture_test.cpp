@@ -28,7 +28,7 @@ class ShowPictureTest : public PictureTest {
 
 TEST_F(ShowPictureTest, DrawsOverTheScreenAndFlushesKeys) {
   const auto image = diagonalImage(320, 200);
-  writeFile(gif::encode(320, 200, image, rampPalette(16)), "win.pic");
+  writeFile(gif_writer::encode(320, 200, image, rampPalette(16)), "win.pic");
   Screen& screen = scripted.screen();
   screen.moveCursor(30, 1);
   screen.printString("X", LineEnd::no);  // something the picture does not cover
@@ -44,7 +44,7 @@ TEST_F(ShowPictureTest, DrawsOverTheScreenAndFlushesKeys) {
 }
 
 TEST_F(ShowPictureTest, EmptyNameReportsAndDrawsNothing) {
-  writeFile(gif::encode(16, 4, diagonalImage(16, 4), rampPalette(16)), "win.pic");
+  writeFile(gif_writer::encode(16, 4, diagonalImage(16, 4), rampPalette(16)), "win.pic");
   Screen& screen = scripted.screen();
   const Pixels before = screen.pixels();
   scripted.run.game.pictureName.clear();

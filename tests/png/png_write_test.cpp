@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "png_write.h"
+#include "png_writer/png_writer.h"
 
-namespace pathsong::png {
+namespace pathsong::png_writer {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -152,4 +152,4 @@ TEST(PngWrite, ScreenShowsEachPixelInItsRegistersColour) {
 }
 
 }  // namespace
-}  // namespace pathsong::png
+}  // namespace pathsong::png_writer

@@ -4,8 +4,8 @@
 #include <functional>
 #include <optional>
 
-#include "game/run.h"
 #include "platform/scripted/scripted_host.h"
+#include "run/run.h"
 
 namespace pathsong::testing {
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "gif_encode.h"
+#include "gif_writer/gif_writer.h"
 #include "screens.h"
 
 namespace pathsong::art {
@@ -58,11 +58,11 @@ std::optional<Canvas> render(const Picture& picture) {
 }
 
 std::vector<std::uint8_t> encodePicture(const Canvas& canvas) {
-  std::array<gif::Rgb, kColourCount> table{};
+  std::array<gif_writer::Rgb, kColourCount> table{};
   for (std::size_t i = 0; i < table.size(); ++i) {
     table[i] = {eightBit(kPalette[i].red), eightBit(kPalette[i].green), eightBit(kPalette[i].blue)};
   }
-  return gif::encode(kWidth, kHeight, canvas.pixels(), table);
+  return gif_writer::encode(kWidth, kHeight, canvas.pixels(), table);
 }
 
 bool writePictures(const std::filesystem::path& folder, Preview preview) {

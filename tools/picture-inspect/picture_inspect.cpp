@@ -3,6 +3,7 @@
 //   picture-inspect FILE [--png OUT.png] [--indices OUT.pgm]
 //
 // Line 1: "status N NAME"; line 2: "colours N" or "colours none". Exits 0 whatever the status.
+#include <array>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -11,9 +12,7 @@
 #include <vector>
 
 #include "pictures/picture_loader.h"
-#include "platform/platform.h"
-#include "platform/scripted/scripted_host.h"
-#include "png_write.h"
+#include "png_writer/png_writer.h"
 
 namespace {
 
@@ -41,11 +40,34 @@ bool parseArguments(int argc, char** argv, Arguments& arguments) {
   return !arguments.file.empty();
 }
 
+// The 16-colour screen just after the mode set, as the decoder draws on it: pixels 0, the
+// mode set's colour registers, and palette register i picking colour register i.
+struct InspectedScreen {
+  InspectedScreen() {
+    for (int i = 0; i < kScreenColours; ++i) {
+      paletteRegisters[i] = static_cast<std::uint8_t>(i);
+    }
+  }
+  PictureDisplay display() { return {pixels, colourRegisters, paletteRegisters, {}}; }
+  // The colour each pixel value shows.
+  Palette palette() const {
+    Palette shown{};
+    for (int i = 0; i < kScreenColours; ++i) {
+      shown[i] = colourRegisters[paletteRegisters[i] % kColourRegisterCount];
+    }
+    return shown;
+  }
+
+  Pixels pixels{};
+  ColourRegisters colourRegisters = modeSetColourRegisters();
+  std::array<std::uint8_t, kScreenColours> paletteRegisters{};
+};
+
 // The colour indices as a binary PGM with maximum value 15.
-std::vector<std::uint8_t> indicesPgm(const Screen& screen) {
+std::vector<std::uint8_t> indicesPgm(const Pixels& pixels) {
   const std::string header = "P5\n640 480\n15\n";
   std::vector<std::uint8_t> out(header.begin(), header.end());
-  out.insert(out.end(), screen.pixels().begin(), screen.pixels().end());
+  out.insert(out.end(), pixels.begin(), pixels.end());
   return out;
 }
 
@@ -57,16 +79,11 @@ int main(int argc, char** argv) {
     std::cerr << "usage: picture-inspect FILE [--png OUT.png] [--indices OUT.pgm]\n";
     return 2;
   }
-  ScriptedHost host;
-  Platform platform(host);
-  Screen& screen = platform.screen();
-  screen.setGraphicsMode();
-  screen.clearScreen();
-
+  InspectedScreen screen;
   const auto workArea = std::make_unique<PictureWorkArea>();
   std::int16_t colourCount = kNotWritten;
   PictureLoader loader;
-  loader.loadPicture(gameRequest(*workArea, arguments.file, colourCount), screenDisplay(screen));
+  loader.loadPicture(gameRequest(*workArea, arguments.file, colourCount), screen.display());
 
   const PictureStatus status = loader.lastStatus();
   std::cout << "status " << statusNumber(status) << ' ' << pictureStatusName(status) << '\n';
@@ -77,11 +94,13 @@ int main(int argc, char** argv) {
   }
   int result = 0;
   if (!arguments.png.empty() &&
-      !png::writeFile(arguments.png, png::encodeScreen(screen.pixels(), screen.palette()))) {
+      !png_writer::writeFile(arguments.png,
+                             png_writer::encodeScreen(screen.pixels, screen.palette()))) {
     std::cerr << "picture-inspect: cannot write " << arguments.png << '\n';
     result = 1;
   }
-  if (!arguments.indices.empty() && !png::writeFile(arguments.indices, indicesPgm(screen))) {
+  if (!arguments.indices.empty() &&
+      !png_writer::writeFile(arguments.indices, indicesPgm(screen.pixels))) {
     std::cerr << "picture-inspect: cannot write " << arguments.indices << '\n';
     result = 1;
   }

@@ -15,12 +15,12 @@
 
 #include "app_icon.h"
 #include "game/pads.h"
-#include "game/run.h"
 #include "game/start_up.h"
 #include "platform/scripted/scripted_host.h"
 #include "player.h"
-#include "png_write.h"
-#include "views.h"
+#include "png_writer/png_writer.h"
+#include "run/run.h"
+#include "screen_watch/views.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ int fail(std::string_view message) {
 // The game creates an empty file for a missing picture; the tool refuses a folder that
 // lacks one instead, so a wrong path never leaves files behind.
 bool allPicturesPresent(const fs::path& assets) {
-  for (const watch::PictureView& picture : watch::kPictureViews) {
+  for (const screen_watch::PictureView& picture : screen_watch::kPictureViews) {
     std::error_code error;
     if (!fs::is_regular_file(assets / picture.file, error)) {
       std::cerr << "pathsong-screenshots: no picture " << (assets / picture.file).string() << '\n';
@@ -76,7 +76,7 @@ void play(ScreenshotPlayer& player) {
 }
 
 bool writeShot(const fs::path& path, const Shot& shot) {
-  return png::writeFile(path.string(), png::encodeScreen(shot.pixels, shot.palette));
+  return png_writer::writeFile(path.string(), png_writer::encodeScreen(shot.pixels, shot.palette));
 }
 
 }  // namespace
@@ -118,9 +118,10 @@ int main(int argc, char** argv) {
   }
   const Shot& playing = player->shot(Moment::playing);
   const Pad& pad = kPads[static_cast<std::size_t>(player->padInPlayingShot() - 1)];
-  const auto iconIndices = appIconIndices(playing.pixels, pad.left, pad.top);
-  if (!png::writeFile(icon.string(),
-                      png::encodeIndexed(kIconSize, kIconSize, iconIndices, playing.palette))) {
+  const auto iconIndices = appIconIndices(playing.pixels, pad.area.left, pad.area.top);
+  if (!png_writer::writeFile(
+          icon.string(),
+          png_writer::encodeIndexed(kIconSize, kIconSize, iconIndices, playing.palette))) {
     return fail("cannot write " + icon.string());
   }
   return 0;

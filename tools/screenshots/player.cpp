@@ -3,10 +3,10 @@
 
 #include <string_view>
 
-#include "answers.h"
 #include "game/intro.h"
 #include "game/status_texts.h"
 #include "platform/platform.h"
+#include "screen_watch/answers.h"
 
 namespace pathsong::screenshots {
 namespace {
@@ -20,8 +20,8 @@ constexpr Nanos kRepressTime = 3 * kNanosPerSecond;
 
 // The pointer rests right of the play field, outside every pad band and cell, so it never
 // covers a pad; on the icon choice it hovers over the star of icon 2.
-constexpr watch::Point kRest{600, 250};
-constexpr watch::Point kHover{300, 135};
+constexpr screen_watch::Point kRest{600, 250};
+constexpr screen_watch::Point kHover{300, 135};
 
 constexpr std::string_view kAnyKey = " ";
 // Icon 2 is the flash icon the game is played with; level 1 is the shortest game.
@@ -77,7 +77,7 @@ void ScreenshotPlayer::lookAtField(const Pixels& frame, const Palette& palette) 
     asks_ = 0;
     ownFlashes_ = 0;
   }
-  const bool pointer = watch::pointerAt(references_, frame, kRest);
+  const bool pointer = screen_watch::pointerAt(references_, frame, kRest);
   askPending_ = askPending_ || (pointer && !pointerShown_);
   pointerShown_ = pointer;
 }
@@ -104,7 +104,7 @@ void ScreenshotPlayer::act(ScriptedHost& host) {
     case View::iconChoice:
       moveMouseOnce(host, kHover);
       if (settled() && !shot(Moment::icons).taken &&
-          watch::pointerAt(references_, host.frame(), kHover)) {
+          screen_watch::pointerAt(references_, host.frame(), kHover)) {
         take(Moment::icons, host);
       }
       if (shot(Moment::icons).taken) {
@@ -148,7 +148,7 @@ void ScreenshotPlayer::answer(ScriptedHost& host) {
     return;
   }
   repeating_ = true;
-  watch::pressDigit(host, demo_[asks_]);
+  screen_watch::pressDigit(host, demo_[asks_]);
   ++asks_;
 }
 
@@ -157,8 +157,8 @@ bool ScreenshotPlayer::settled() const {
 }
 
 int ScreenshotPlayer::litPad(const Pixels& frame) const {
-  for (int pad = 1; pad <= watch::kPadCount; ++pad) {
-    if (watch::padLit(references_, frame, pad, kIcon)) {
+  for (int pad = 1; pad <= screen_watch::kPadCount; ++pad) {
+    if (screen_watch::padLit(references_, frame, pad, kIcon)) {
       return pad;
     }
   }
@@ -166,7 +166,7 @@ int ScreenshotPlayer::litPad(const Pixels& frame) const {
 }
 
 bool ScreenshotPlayer::textPrinted(const Pixels& frame, int row, int column, int columns) const {
-  return references_.changedShare(frame, view_, watch::textArea(row, column, columns)) > 0;
+  return references_.changedShare(frame, view_, screen_watch::textArea(row, column, columns)) > 0;
 }
 
 void ScreenshotPlayer::take(Moment moment, const ScriptedHost& host) {
@@ -181,9 +181,9 @@ void ScreenshotPlayer::pressWhenDue(ScriptedHost& host, const std::string& key) 
   }
 }
 
-void ScreenshotPlayer::moveMouseOnce(ScriptedHost& host, watch::Point at) {
+void ScreenshotPlayer::moveMouseOnce(ScriptedHost& host, screen_watch::Point at) {
   if (!mouseMoved_) {
-    watch::restAt(host, at);
+    screen_watch::restAt(host, at);
     mouseMoved_ = true;
   }
 }

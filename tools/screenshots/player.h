@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "field.h"
 #include "platform/scripted/scripted_host.h"
-#include "views.h"
+#include "screen_watch/field.h"
+#include "screen_watch/views.h"
 
 namespace pathsong::screenshots {
 
-using watch::References;
-using watch::View;
+using screen_watch::References;
+using screen_watch::View;
 
 enum class Moment { title, icons, playing, win };
 inline constexpr int kMomentCount = 4;
@@ -53,7 +53,7 @@ class ScreenshotPlayer {
   bool textPrinted(const Pixels& frame, int row, int column, int columns) const;
   void take(Moment moment, const ScriptedHost& host);
   void pressWhenDue(ScriptedHost& host, const std::string& key);
-  void moveMouseOnce(ScriptedHost& host, watch::Point at);
+  void moveMouseOnce(ScriptedHost& host, screen_watch::Point at);
   void giveUp(ScriptedHost& host, std::string why);
 
   const References& references_;

@@ -1,0 +1,48 @@
+// png_writer.h -- the project's one PNG writer: 8-bit RGB or 4-bit indexed colour, in stored
+// (uncompressed) deflate blocks.
+//
+// The tools and the tests write what a player sees through it: the picture inspector, the
+// screenshot maker and the test support's frame dumps.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace pathsong::png_writer {
+
+inline constexpr int kMaxRegisterValue = 63;
+inline constexpr int kMaxColourValue = 255;
+
+// A 6-bit colour-register component widened to 8 bits as v * 255 / 63 (0 -> 0, 63 -> 255).
+constexpr std::uint8_t widenComponent(std::uint8_t value) {
+  return static_cast<std::uint8_t>(value * kMaxColourValue / kMaxRegisterValue);
+}
+
+// Red, green and blue bytes for colour indices, each index taken modulo the 16 registers.
+std::vector<std::uint8_t> paletteRgb(std::span<const std::uint8_t> indices, const Palette& palette);
+
+// The PNG file of a width x height image given as red, green, blue bytes row by row; empty
+// when a size is not positive or `rgb` does not hold exactly width x height x 3 bytes.
+std::vector<std::uint8_t> encodeRgb(int width, int height, std::span<const std::uint8_t> rgb);
+
+// The PNG file of a width x height image of colour indices (taken modulo 16) in the
+// palette's colours, four bits a pixel; empty when the sizes do not match as above.
+std::vector<std::uint8_t> encodeIndexed(int width, int height,
+                                        std::span<const std::uint8_t> indices,
+                                        const Palette& palette);
+
+// The PNG file of a whole 640x480 screen in its palette's colours, four bits a pixel.
+std::vector<std::uint8_t> encodeScreen(const Pixels& pixels, const Palette& palette);
+
+// Writes `bytes` to `path`, replacing the file; false when it cannot be written.
+bool writeFile(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// The CRC-32 of PNG chunks and the Adler-32 of zlib streams.
+std::uint32_t crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc = 0);
+std::uint32_t adler32(std::span<const std::uint8_t> bytes);
+
+}  // namespace pathsong::png_writer

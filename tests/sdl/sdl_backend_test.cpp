@@ -1,0 +1,236 @@
+// sdl_backend_test.cpp -- the real backend under SDL's offscreen video and disk audio.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/keyboard.h"
+#include "platform/platform.h"
+#include "platform/screen.h"
+#include "platform/sdl/sdl_host.h"
+#include "platform/sdl/tone_synth.h"
+
+namespace pathsong {
+namespace {
+
+// The offscreen video and disk audio drivers, unless the caller chose others.
+void chooseHeadlessDrivers() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "disk", 0);
+  setenv("SDL_DISKAUDIOFILE", "/dev/null", 0);
+}
+
+std::unique_ptr<SdlHost> openHost() {
+  chooseHeadlessDrivers();
+  std::string error;
+  auto host = SdlHost::create(error);
+  EXPECT_TRUE(host) << error;
+  return host;
+}
+
+void pushKey(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.sym = sym;
+  event.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+  event.key.keysym.mod = mod;
+  SDL_PushEvent(&event);
+}
+
+void pushText(const char* text) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  SDL_strlcpy(event.text.text, text, sizeof(event.text.text));
+  SDL_PushEvent(&event);
+}
+
+void pushButton(Uint32 type, int x, int y) {
+  SDL_Event event{};
+  event.type = type;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  event.button.x = x;
+  event.button.y = y;
+  SDL_PushEvent(&event);
+}
+
+// Each pump call may be merged with one just before it, so the tests wait that out.
+void pump(SdlHost& host) {
+  host.waitUntil(host.monotonicNow() + pollInterval);
+  host.pumpEvents();
+}
+
+std::vector<std::string> drainKeys(SdlHost& host) {
+  std::vector<std::string> keys;
+  std::string key;
+  while (host.nextKey(key)) {
+    keys.push_back(key);
+  }
+  return keys;
+}
+
+TEST(SdlBackend, APresentedFrameReadsBackInItsColours) {
+  auto host = openHost();
+  ASSERT_TRUE(host);
+  host->beginGraphics();
+  Pixels pixels{};
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      pixels[y * kScreenWidth + x] = static_cast<std::uint8_t>((x / 40 + y / 30) % 16);
+    }
+  }
+  host->present(pixels, defaultPalette());
+  std::vector<std::uint32_t> rgb;
+  ASSERT_TRUE(host->readFrame(rgb));
+  for (const auto& [x, y] :
+       {std::pair{0, 0}, {639, 479}, {41, 0}, {300, 200}, {639, 0}, {0, 479}}) {
+    const ColourRegister& c = defaultPalette()[pixels[y * kScreenWidth + x]];
+    const std::uint32_t expected = static_cast<std::uint32_t>(c.red * 255 / 63) << 16 |
+                                   static_cast<std::uint32_t>(c.green * 255 / 63) << 8 |
+                                   static_cast<std::uint32_t>(c.blue * 255 / 63);
+    EXPECT_EQ(rgb[y * kScreenWidth + x], expected) << x << "," << y;
+  }
+  EXPECT_EQ(rgb[0], 0x000000U);
+  EXPECT_EQ(rgb[15 * 40 + 0], 0xFFFFFFU);  // pixel value 15 at (600, 0)
+}
+
+TEST(SdlBackend, KeyEventsArriveAsKeyStrings) {
+  auto host = openHost();
+  ASSERT_TRUE(host);
+  host->beginGraphics();
+  pump(*host);
+  drainKeys(*host);
+  pushText("a");
+  pushKey(SDLK_ESCAPE);
+  pushKey(SDLK_RETURN);
+  pushKey(SDLK_BACKSPACE);
+  pushKey(SDLK_F1);
+  pushKey(SDLK_F11);
+  pushKey(SDLK_F12);
+  pushKey(SDLK_UP);
+  pushKey(SDLK_DELETE);
+  pushKey(SDLK_RETURN, KMOD_LALT);  // full screen: the game never sees it
+  pushKey(SDLK_LSHIFT);             // no character, no key string
+  pushText("7");
+  pump(*host);
+  const std::vector<std::string> expected{"a",
+                                          "\x1b",
+                                          "\r",
+                                          "\b",
+                                          functionKey(1),
+                                          functionKey(11),
+                                          functionKey(12),
+                                          extendedKey(ScanCode::up),
+                                          extendedKey(ScanCode::del),
+                                          "7"};
+  EXPECT_EQ(drainKeys(*host), expected);
+}
+
+TEST(SdlBackend, AClickBetweenTwoPollsCountsAsDownAtTheNext) {
+  auto host = openHost();
+  ASSERT_TRUE(host);
+  host->beginGraphics();
+  pushButton(SDL_MOUSEBUTTONDOWN, 100, 200);
+  pushButton(SDL_MOUSEBUTTONUP, 100, 200);
+  pump(*host);
+  const MouseReport first = host->mouse();
+  EXPECT_TRUE(first.left);
+  EXPECT_EQ(first.x, 100);
+  EXPECT_EQ(first.y, 200);
+  EXPECT_FALSE(host->mouse().left);
+}
+
+TEST(SdlBackend, ASignalBecomesAQuitRequestAtTheNextPump) {
+  auto host = openHost();
+  ASSERT_TRUE(host);
+  pump(*host);
+  EXPECT_FALSE(host->quitRequested());
+  std::raise(SIGTERM);
+  pump(*host);
+  EXPECT_TRUE(host->quitRequested());
+}
+
+TEST(SdlBackend, ToneTimingHoldsWithOrWithoutADevice) {
+  auto host = openHost();
+  ASSERT_TRUE(host);
+  EXPECT_TRUE(host->audioAvailable()) << "the disk driver gives a device";
+  EXPECT_GT(host->audioSampleRate(), 0);
+  host->startTone(1000, 0.05);
+  EXPECT_TRUE(host->toneSounding());
+  host->stopTone();
+  EXPECT_FALSE(host->toneSounding());
+}
+
+// Zero crossings from below over a whole number of seconds give the frequency.
+double measuredHertz(const std::vector<float>& samples, int rate) {
+  int rising = 0;
+  for (std::size_t i = 1; i < samples.size(); ++i) {
+    rising += samples[i - 1] < 0 && samples[i] >= 0 ? 1 : 0;
+  }
+  return static_cast<double>(rising) * rate / static_cast<double>(samples.size());
+}
+
+TEST(SdlBackend, ToneSynthSquareWaveAtTheExactPitchWithoutClicks) {
+  const struct {
+    int rate;
+    double hertz;
+  } cases[] = {{48000, 500}, {48000, 3000}, {44100, 1500}, {48000, 1234.5}, {22050, 2500}};
+  for (const auto& c : cases) {
+    ToneSynth synth(c.rate);
+    synth.start(c.hertz, 2.0);
+    std::vector<float> samples(static_cast<std::size_t>(c.rate));
+    synth.render(samples);
+    // 48000 / 3000 is whole but 44100 / 1500 is not: the period is never rounded.
+    EXPECT_NEAR(measuredHertz(samples, c.rate), c.hertz, 1.0) << c.hertz << " Hz at " << c.rate;
+    float peak = 0;
+    for (const float s : samples) {
+      peak = std::max(peak, std::abs(s));
+    }
+    EXPECT_LE(peak, kToneLevel * 1.01F);
+    EXPECT_GE(peak, kToneLevel * 0.9F);
+    // The start ramps up: the first sample is far below full level.
+    EXPECT_LT(std::abs(samples[0]), kToneLevel * 0.05F);
+  }
+}
+
+TEST(SdlBackend, ToneSynthEndsWithAShortFadeAndThenSilence) {
+  constexpr int kRate = 48000;
+  ToneSynth synth(kRate);
+  synth.start(500, 0.01);
+  std::vector<float> samples(kRate / 10);
+  synth.render(samples);
+  const auto fade = static_cast<std::size_t>(kToneFadeSeconds * kRate);
+  const std::size_t end = kRate / 100;
+  // During the fade the level falls steadily to nothing.
+  for (std::size_t i = end; i < end + fade + 2; ++i) {
+    EXPECT_LE(std::abs(samples[i]),
+              kToneLevel * (1.0F - static_cast<float>(i - end) / fade) + 0.02F)
+        << i;
+  }
+  for (std::size_t i = end + fade + 2; i < samples.size(); ++i) {
+    ASSERT_EQ(samples[i], 0.0F) << i;
+  }
+}
+
+TEST(SdlBackend, ToneSynthHighTonesAreBandLimited) {
+  // A naive square wave of 5 kHz at 48 kHz jumps from -1 to 1 between two samples; the
+  // band-limited one takes its edge over a few samples, so some samples lie between.
+  ToneSynth synth(48000);
+  synth.start(5000, 1.0);
+  std::vector<float> samples(4800);
+  synth.render(samples);
+  int between = 0;
+  for (std::size_t i = 200; i < samples.size(); ++i) {
+    between += std::abs(samples[i]) < kToneLevel * 0.9F ? 1 : 0;
+  }
+  EXPECT_GT(between, 400);
+}
+
+}  // namespace
+}  // namespace pathsong
