@@ -18,15 +18,24 @@
 namespace pathsong::bench {
 namespace {
 
+// Where a GIF file keeps its global colour table: the screen descriptor's flags byte says
+// whether there is one and its size; the table follows the 13 bytes of header and descriptor.
+constexpr std::size_t kFlagsOffset = 10;
+constexpr std::size_t kTableOffset = 13;
+constexpr std::uint8_t kGlobalTableFlag = 0x80;
+constexpr std::uint8_t kTableSizeBits = 0x07;
+constexpr std::size_t kEntryBytes = 3;
+
 // Replaces the global colour table with the grey ramp.
 void greyTable(std::vector<std::uint8_t>& bytes) {
-  if (bytes.size() < 13 || (bytes[10] & 0x80) == 0) {
+  if (bytes.size() < kTableOffset || (bytes[kFlagsOffset] & kGlobalTableFlag) == 0) {
     return;
   }
-  const std::size_t entries = std::size_t{2} << (bytes[10] & 7);
-  for (std::size_t i = 0; i < entries && 13 + 3 * i + 2 < bytes.size(); ++i) {
-    for (std::size_t c = 0; c < 3; ++c) {
-      bytes[13 + 3 * i + c] = static_cast<std::uint8_t>(i);
+  const std::size_t entries = std::size_t{2} << (bytes[kFlagsOffset] & kTableSizeBits);
+  for (std::size_t i = 0; i < entries && kTableOffset + kEntryBytes * (i + 1) <= bytes.size();
+       ++i) {
+    for (std::size_t c = 0; c < kEntryBytes; ++c) {
+      bytes[kTableOffset + kEntryBytes * i + c] = static_cast<std::uint8_t>(i);
     }
   }
 }
@@ -74,7 +83,6 @@ std::vector<BenchFile> benchFiles() {
   }
   return files;
 }
-
 
 void closeBenchFiles(const std::vector<BenchFile>& files) {
   for (const BenchFile& file : files) {

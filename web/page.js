@@ -130,6 +130,9 @@
     startTone: startTone,
     stopTone: stopTone,
     tones: record,
+    audioState: function () {
+      return audio ? audio.state : 'missing';
+    },
     toggleFullScreen: toggleFullScreen,
     toScreen: function (clientX, clientY) {
       const rect = canvas.getBoundingClientRect();

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -62,8 +63,13 @@ void createEmpty(Run& run, const std::string& name) {
   }
 }
 
+struct Measured {
+  std::uint32_t length;
+  bool created;  // the file was missing and is now there, empty
+};
+
 // The file's length as a 32-bit count; a missing file is created and measures 0.
-std::uint32_t measuredLength(Run& run, std::string_view fileName) {
+Measured measuredLength(Run& run, std::string_view fileName) {
   const std::string name(fileName);
   const OpenFile file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.descriptor() < 0) {
@@ -71,13 +77,27 @@ std::uint32_t measuredLength(Run& run, std::string_view fileName) {
       run.platform.fatalError(failureMessage(errno), kPlace);
     }
     createEmpty(run, name);
-    return 0;
+    return {0, true};
   }
   const off_t end = ::lseek(file.descriptor(), 0, SEEK_END);
   if (end < 0) {
     run.platform.fatalError(failureMessage(errno), kPlace);
   }
-  return static_cast<std::uint32_t>(end);
+  return {static_cast<std::uint32_t>(end), false};
+}
+
+// The screen's text says only that a file is missing or altered; a person at a terminal
+// also learns which one, and in which folder the game looked.
+void tellWhichFile(Run& run, const CheckedFile& file, const Measured& measured) {
+  std::error_code error;
+  const std::string folder = std::filesystem::current_path(error).string();
+  const std::string where = error ? std::string("the current folder") : folder;
+  const std::string name(file.name);
+  run.platform.tellTerminal(
+      measured.created ? "pathsong: " + name + " is missing in " + where
+                       : "pathsong: " + name + " in " + where + " is altered (" +
+                             std::to_string(measured.length) + " bytes instead of " +
+                             std::to_string(file.length) + ")");
 }
 
 [[noreturn]] void refuseToStart(Run& run) {
@@ -93,7 +113,9 @@ std::uint32_t measuredLength(Run& run, std::string_view fileName) {
 
 void DataFileCheck(Run& run) {
   for (const CheckedFile& file : kCheckedFiles) {
-    if (measuredLength(run, file.name) != file.length) {
+    const Measured measured = measuredLength(run, file.name);
+    if (measured.length != file.length) {
+      tellWhichFile(run, file, measured);
       refuseToStart(run);
     }
   }

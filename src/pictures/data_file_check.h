@@ -19,13 +19,13 @@ struct CheckedFile {
 // The lengths are those of the files in assets/ and change whenever the art is redrawn.
 inline constexpr std::array<CheckedFile, 8> kCheckedFiles{{
     {"titled.pic", 13339},
-    {"choosed.pic", 16753},
-    {"playfld.pic", 14244},
-    {"level.pic", 11714},
-    {"credits.pic", 12747},
-    {"gameover.pic", 12096},
-    {"timeout.pic", 9736},
-    {"win.pic", 9789},
+    {"choosed.pic", 16816},
+    {"playfld.pic", 15093},
+    {"level.pic", 11686},
+    {"credits.pic", 12798},
+    {"gameover.pic", 12085},
+    {"timeout.pic", 9808},
+    {"win.pic", 9890},
 }};
 
 // The error text, each line printed with a line end.

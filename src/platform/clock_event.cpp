@@ -15,6 +15,12 @@ long long ticksBetween(Nanos from, Nanos to) {
   return static_cast<long long>(elapsed * kTicksPerSecond / kNanosPerSecond);
 }
 
+Nanos afterTicks(Nanos from, long long ticks) {
+  const long double nanos = static_cast<long double>(ticks) * kNanosPerSecond / kTicksPerSecond;
+  // Rounded up and one more, so ticksBetween(from, afterTicks(from, n)) is n for sure.
+  return from + static_cast<Nanos>(nanos) + 1;
+}
+
 void ClockEvent::armClockEvent(int seconds, Handler handler) {
   intervalTicks_ = seconds * kTicksPerClockSecond;
   handler_ = std::move(handler);
@@ -24,6 +30,16 @@ void ClockEvent::enableClockEvent(Nanos now) {
   enabled_ = true;
   enabledAt_ = now;
   ticksCounted_ = 0;
+}
+
+Nanos ClockEvent::nextDue(Nanos now) const {
+  if (!enabled_ || intervalTicks_ <= 0 || !handler_) {
+    return kNever;
+  }
+  if (held_) {
+    return now + pollInterval;  // it cannot run before its handler has returned
+  }
+  return afterTicks(enabledAt_, ticksCounted_ + intervalTicks_);
 }
 
 void ClockEvent::run(Nanos now) {

@@ -1,7 +1,9 @@
 // delays.cpp -- the delay calibration and counted delays.
 //
-// A pass of either loop waits for a deadline instead of spinning, so calibrationCount
-// comes out near 1000 on any machine and a delay unit lasts a fixed delayUnit.
+// A pass of either loop is due at a deadline instead of spinning: the calibration's passes
+// on the poll grid, so calibrationCount comes out near 1000 on any machine, and a delay's
+// on a grid of its own, so a delay unit lasts a fixed delayUnit. The program sleeps through
+// many passes at a time and then runs them back to back (poll_clock.cpp).
 #include <algorithm>
 
 #include "platform/platform.h"
@@ -27,10 +29,10 @@ void Platform::calibrateDelay() {
   long count = 0;
   for (;;) {
     checkPoint();
-    paceToNextPoll();
+    paceToNextPoll(bound);
     const double t = timeOfDay();
     ++count;
-    if (t > target || host_.monotonicNow() >= bound) {
+    if (t > target || flowTime() >= bound) {
       break;
     }
   }
@@ -40,10 +42,13 @@ void Platform::calibrateDelay() {
 void Platform::countedDelay(long passes) {
   const Nanos start = host_.monotonicNow();
   const long count = std::max(calibrationCount_, 1L);
+  const auto passEnds = [&](long pass) {
+    return start + static_cast<Nanos>(static_cast<long double>(pass) / count * delayUnit);
+  };
+  const Nanos end = passEnds(passes);
   for (long pass = 1; pass <= passes; ++pass) {
     checkPoint();
-    const long double fraction = static_cast<long double>(pass) / count;
-    sleepUntil(start + static_cast<Nanos>(fraction * delayUnit));
+    paceToPass(passEnds(pass), end);
   }
 }
 

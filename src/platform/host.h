@@ -8,7 +8,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace pathsong {
 
@@ -43,13 +45,24 @@ struct WallClock {
   int hundredths = 0;
 };
 
-// The pointing device as one poll sees it. `left` is true when the button is down now or
-// was pressed since the previous report, so a click between two polls is never lost.
+// The pointing device: where it is and which buttons are down.
 struct MouseReport {
   int x = 0;  // screen pixels, 0 to 639
   int y = 0;  // screen pixels, 0 to 479
   bool left = false;
   bool right = false;
+  friend bool operator==(const MouseReport&, const MouseReport&) = default;
+};
+
+// One change of the input as the window system delivered it, stamped with the time of the
+// monotonic clock at which it arrived. The platform hands each change to the poll whose
+// interval holds its stamp, so a wake that comes late still counts every poll rightly.
+struct InputEvent {
+  enum class Kind { key, pointer };
+  Kind kind = Kind::key;
+  Nanos time = 0;
+  std::string key;        // Kind::key: one key string (see keyboard.h for the form)
+  MouseReport pointer{};  // Kind::pointer: position and buttons after the change
 };
 
 class Host {
@@ -61,28 +74,50 @@ class Host {
   virtual WallClock wallClock() = 0;
   // Sleeps until `deadline` of the monotonic clock; returns at once when it has passed.
   virtual void waitUntil(Nanos deadline) = 0;
+  // Sleeps until `deadline` or until input arrives, whichever comes first; returns at once
+  // when input is already waiting (delivered but not yet handed out by nextInput) or the
+  // deadline has passed. It may return early for other reasons (a window event, a
+  // signal): the caller reads the clock and decides whether to wait on. This is the only
+  // way the program waits while it listens, so the backend should sleep in it for real
+  // (SDL_WaitEventTimeout, a poll on the display connection, a browser timer).
+  virtual void waitForInput(Nanos deadline) = 0;
 
-  // The graphics session: begun by the first mode set, ended when the program ends.
+  // The graphics session: begun by the first mode set, before the first present; ended
+  // when the program ends.
   virtual void beginGraphics() = 0;
   virtual void endGraphics() = 0;
-  // Shows the pixels in the given colours.
+  // Shows the pixels in the given colours: a whole frame, pixel values taken modulo 16.
+  // Called only inside a graphics session, and only when the screen changed. The backend
+  // copies what it needs before returning; the caller's arrays change right after. It may
+  // show the frame later (a minimised window shows it once restored) but never a mixture
+  // of two frames.
   virtual void present(const Pixels& pixels, const Palette& palette) = 0;
 
-  // Input. `pumpEvents` gathers what the window system has delivered; it runs at every
-  // keyboard poll and check point. `nextKey` hands out one pending key string (see
-  // keyboard.h for the form) and returns false when none is pending.
+  // Input. `pumpEvents` gathers what the window system has delivered; the platform calls
+  // it once per wake. `nextInput` then hands out the gathered changes oldest first and
+  // returns false when none is left.
   virtual void pumpEvents() = 0;
-  virtual bool nextKey(std::string& key) = 0;
+  virtual bool nextInput(InputEvent& event) = 0;
   virtual bool pointerPresent() = 0;
   virtual void hideSystemCursor() = 0;
-  virtual MouseReport mouse() = 0;
   // True once the window was closed or the process was asked to stop (SIGINT, SIGTERM).
   virtual bool quitRequested() = 0;
 
-  // Tones: a square wave of `hertz` for `seconds`, started at once; one at a time.
+  // Tones: a square wave of `hertz` (37 to 32767) for `seconds`, started at once; one at a
+  // time. A start while a tone sounds replaces it from now on, without waiting: the
+  // platform waits for the tone before (toneSounding) when the game's rules want that.
+  // Without an audio device the timing is kept all the same, in silence.
   virtual void startTone(double hertz, double seconds) = 0;
+  // Ends a sounding tone at once; does nothing when none sounds.
   virtual void stopTone() = 0;
+  // True from startTone until its seconds have passed on the monotonic clock or stopTone.
   virtual bool toneSounding() = 0;
+
+  // One line for a person at a terminal, beside what the screen says: stderr unless a
+  // backend keeps it otherwise.
+  virtual void tellTerminal(std::string_view line) {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  }
 };
 
 }  // namespace pathsong

@@ -1,4 +1,4 @@
-// keyboard.cpp -- gathering keys into the buffer, the paced keyboard poll and line input.
+// keyboard.cpp -- the keyboard poll and line input.
 #include <string>
 
 #include "platform/platform.h"
@@ -13,27 +13,18 @@ constexpr std::string_view kPromptEnd = "? ";
 
 }  // namespace
 
-void Platform::gatherKeys() {
-  std::string key;
-  while (host_.nextKey(key)) {
-    keys_.push(key);
-  }
-}
-
 void Platform::flushKeyBuffer() {
-  host_.pumpEvents();
-  gatherKeys();
+  pumpInput();
+  applyInput(kNever);
   keys_.clear();
 }
 
 std::string Platform::pollKey() {
   paceToNextPoll();
-  host_.pumpEvents();
   if (host_.quitRequested()) {
     quit();
   }
-  gatherKeys();
-  presentIfChanged(Presentation::whenDue);
+  applyInput(flowAt_);
   return keys_.pop();
 }
 

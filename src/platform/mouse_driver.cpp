@@ -14,8 +14,8 @@ void reset(Host& host, InterruptRegisters& registers) {
   }
 }
 
-void query(Host& host, InterruptRegisters& registers) {
-  const MouseReport report = host.mouse();
+void query(const ReadPointer& readPointer, InterruptRegisters& registers) {
+  const MouseReport report = readPointer();
   std::int16_t buttons = 0;
   if (report.left) {
     buttons |= kLeftButtonBit;
@@ -30,7 +30,7 @@ void query(Host& host, InterruptRegisters& registers) {
 
 }  // namespace
 
-void mouseInterrupt(Host& host, InterruptRegisters& registers) {
+void mouseInterrupt(Host& host, const ReadPointer& readPointer, InterruptRegisters& registers) {
   switch (registers.ax()) {
     case kMouseReset:
       reset(host, registers);
@@ -39,7 +39,7 @@ void mouseInterrupt(Host& host, InterruptRegisters& registers) {
       host.hideSystemCursor();
       break;
     case kMouseQuery:
-      query(host, registers);
+      query(readPointer, registers);
       break;
     default:
       break;

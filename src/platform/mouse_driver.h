@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "platform/host.h"
 
@@ -28,8 +29,11 @@ inline constexpr std::int16_t kMouseButtonCount = 2;  // the reset's bx when a m
 inline constexpr std::int16_t kLeftButtonBit = 1;
 inline constexpr std::int16_t kRightButtonBit = 2;
 
-// Answers the mouse function in ax from the Host, leaving the record as the driver would.
-// A function the driver does not know leaves the record unchanged.
-void mouseInterrupt(Host& host, InterruptRegisters& registers);
+// Reads the pointer as the current poll sees it (once per query).
+using ReadPointer = std::function<MouseReport()>;
+
+// Answers the mouse function in ax from the Host and the polled pointer, leaving the record
+// as the driver would. A function the driver does not know leaves the record unchanged.
+void mouseInterrupt(Host& host, const ReadPointer& readPointer, InterruptRegisters& registers);
 
 }  // namespace pathsong

@@ -15,26 +15,17 @@ constexpr Nanos kNeverPresented = std::numeric_limits<Nanos>::min() / 2;
 Platform::Platform(Host& host) : host_(host), screen_(*this), lastPresent_(kNeverPresented) {}
 
 void Platform::checkPoint() {
-  host_.pumpEvents();
   if (host_.quitRequested()) {
     quit();
   }
-  gatherKeys();
-  clockEvent_.run(host_.monotonicNow());
-  presentIfChanged(Presentation::whenDue);
-}
-
-void Platform::paceToNextPoll() {
-  const Nanos now = host_.monotonicNow();
-  if (now < nextPoll_) {
-    sleepUntil(nextPoll_);
-    nextPoll_ += pollInterval;
-  } else if (now - nextPoll_ < pollInterval) {
-    // A little late: keep to the grid of deadlines so polls do not drift.
-    nextPoll_ += pollInterval;
-  } else {
-    // After a long gap the polls start afresh instead of catching up in a burst.
-    nextPoll_ = now + pollInterval;
+  const Nanos time = flowTime();
+  applyInput(time);
+  clockEvent_.run(time);
+  // The screen goes out when the program is about to sleep; only a stretch of work longer
+  // than a frame (a picture being drawn) shows its progress between sleeps.
+  beginGraphicsIfSet();
+  if (host_.monotonicNow() - lastWake_ > kFrameInterval) {
+    presentIfChanged(Presentation::whenDue);
   }
 }
 
@@ -60,10 +51,9 @@ void Platform::presentIfChanged(Presentation when) {
 }
 
 void Platform::sleepUntil(Nanos deadline) {
-  if (deadline - host_.monotonicNow() > kFrameInterval) {
-    presentIfChanged(Presentation::now);
-  }
+  presentIfChanged(Presentation::now);
   host_.waitUntil(deadline);
+  lastWake_ = host_.monotonicNow();
 }
 
 }  // namespace pathsong

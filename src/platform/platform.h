@@ -7,7 +7,9 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,10 +30,14 @@ inline constexpr int kMinToneHertz = 37;
 inline constexpr int kMaxToneHertz = 32767;
 inline constexpr int kMaxToneDuration = 65535;
 
-// Pacing on this platform: polls at least 1 ms apart, a delay unit of half a second.
+// Pacing on this platform: polls due on a grid of 1 ms deadlines, a delay unit of half a
+// second, at most one present per display frame.
 inline constexpr Nanos pollInterval = 1'000'000;
 inline constexpr Nanos delayUnit = 500'000'000;
 inline constexpr Nanos kFrameInterval = kNanosPerSecond / 60;
+// The longest the program sleeps while nothing can happen: it wakes at least this often
+// and then runs every poll or pass that fell due meanwhile.
+inline constexpr Nanos kLongestSleep = 16'000'000;
 
 // The clock event's interval is at least one second and at most one day.
 inline constexpr int kMaxClockSeconds = 86400;
@@ -54,6 +60,11 @@ struct ProgramExit {
 
 // Whole ticks of 1/18.2065 s from `from` to `to`; 0 when `to` is not later.
 long long ticksBetween(Nanos from, Nanos to);
+// The first moment `ticks` whole ticks have passed since `from`.
+Nanos afterTicks(Nanos from, long long ticks);
+
+// A time later than any the program waits for.
+inline constexpr Nanos kNever = std::numeric_limits<Nanos>::max() / 2;
 
 // Key strings: "" (none), one character, or code 0 followed by a scan code.
 std::string lowerCase(std::string_view text);
@@ -79,6 +90,9 @@ class ClockEvent {
   // Runs the handler once if at least one interval fell due since the last run; intervals
   // that passed without a check point merge into that one run.
   void run(Nanos now);
+  // When the event next falls due, on the monotonic clock: `now` or earlier when it is
+  // due already, kNever when it is off.
+  Nanos nextDue(Nanos now) const;
 
  private:
   Handler handler_;
@@ -99,17 +113,30 @@ class Platform final : public FatalReporter {
   Random& random() { return random_; }
   ClockEvent& clockEvent() { return clockEvent_; }
 
-  // Runs a due clock event, gathers keys into the buffer, presents a changed screen
-  // (at most 60 times a second) and ends the program when the window was closed.
+  // Hands the input that has arrived to the key buffer and the pointer, runs a due clock
+  // event and ends the program when the window was closed. It never waits and never
+  // asks the window system for events: that happens once per wake.
   void checkPoint();
 
-  // The oldest waiting key, or "" at once. Consecutive polls are pollInterval apart.
+  // The oldest waiting key, or "" at once. Polls are due on a grid of pollInterval
+  // deadlines; when the program slept past several of them they run back to back, each
+  // seeing the input that had arrived by its deadline.
   std::string pollKey();
+  // The pointer as the current poll sees it: the left (right) button counts as down when
+  // it is down now or went down since the previous read, so a short click is never lost.
+  MouseReport readMouse();
+  // How often readMouse ran, for tests that count polls.
+  long mouseReads() const { return mouseReads_; }
+  // The deadline of the last poll or delay pass run: where the game's flow stands, which
+  // just after a late wake is behind the clock by the polls being caught up.
+  Nanos pollTime() const { return flowAt_; }
   // Prints `prompt` and "? ", reads a line up to Enter with echo, ends the text line.
   std::string readLine(std::string_view prompt);
 
   // The mouse driver's interrupt: answers the function in ax from the Host.
-  void mouseInterrupt(InterruptRegisters& registers) { pathsong::mouseInterrupt(host_, registers); }
+  void mouseInterrupt(InterruptRegisters& registers) {
+    pathsong::mouseInterrupt(host_, [this] { return readMouse(); }, registers);
+  }
 
   // Waits for the tone before it to end (no check point), then starts f Hz for d units.
   void playTone(int hertz, int duration);
@@ -138,19 +165,38 @@ class Platform final : public FatalReporter {
   [[noreturn]] void quit() { endProgram(quitStatus_); }
   // Marks the run as failed at start-up: from now on a quit ends it with a failure too.
   void startUpCheckFailed() { quitStatus_ = ExitStatus::failure; }
+  // One line for a person at a terminal; the screen is the player's, this is the user's.
+  void tellTerminal(std::string_view line) { host_.tellTerminal(line); }
   // The fatal error report ("Illegal function call" and the place), a key wait, exit 1.
   [[noreturn]] void fatalError(std::string_view message, std::string_view place) override;
 
  private:
   enum class Presentation { whenDue, now };
+  // What a sleep listens for: the next poll wakes at once for input and keeps to the grid
+  // while a button is down or a key waits; a delay pass wakes for the end of its delay.
+  enum class Listen { poll, delay };
 
-  void gatherKeys();
+  // The poll clock (poll_clock.cpp).
+  // Waits for the next poll's deadline, or runs it at once when it is owed; the sleep ends
+  // by `latest` at the latest.
+  void paceToNextPoll(Nanos latest = kNever);
+  // Waits for a delay pass due at `deadline` of a delay that ends at `end`.
+  void paceToPass(Nanos deadline, Nanos end);
+  // Sleeps until the earliest moment anything can happen, at least until `deadline`.
+  void sleepFor(Listen listen, Nanos deadline, Nanos latest);
+  // Asks the window system for what it delivered (once per wake); true when input came.
+  bool pumpInput();
+  // Hands the input stamped up to `time` to the key buffer and the pointer.
+  void applyInput(Nanos time);
+  // The time the game's flow stands at: the deadline of the poll or pass being caught up
+  // just after a wake, otherwise the clock.
+  Nanos flowTime();
+  bool holding() const;
+
   void flushKeyBuffer();
-  // Waits for the next poll deadline; after a long gap the deadlines restart from now.
-  void paceToNextPoll();
   void beginGraphicsIfSet();
   void presentIfChanged(Presentation when);
-  // Sleeps; the screen is presented first when the sleep is longer than a frame.
+  // A plain sleep that listens to nothing (the fatal report's pause).
   void sleepUntil(Nanos deadline);
   void waitForTone();
   // Stops a sounding tone at once; the next tone then need not wait.
@@ -165,7 +211,16 @@ class Platform final : public FatalReporter {
   Random random_;
   ClockEvent clockEvent_;
   KeyRing keys_;
+  std::deque<InputEvent> arrived_;  // delivered, not yet handed to a poll
+  MouseReport pointer_{};           // as of the input handed out so far
+  bool leftPressed_ = false;        // went down since the last read
+  bool rightPressed_ = false;
+  long mouseReads_ = 0;
   Nanos nextPoll_ = 0;
+  Nanos flowAt_ = 0;   // the deadline of the last poll or pass run
+  Nanos lastRan_ = -kNever;      // when it ran, on the clock
+  Nanos lastPollRan_ = -kNever;  // when the last poll ran: a longer gap owes no polls
+  Nanos lastWake_ = 0;
   Nanos lastPresent_ = 0;
   Nanos toneEnds_ = 0;
   long calibrationCount_ = 0;

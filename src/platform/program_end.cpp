@@ -57,12 +57,10 @@ void Platform::waitForNewKeyAfterFatal() {
   // Closing the window also ends this wait; the status stays a failure either way.
   for (;;) {
     paceToNextPoll();
-    host_.pumpEvents();
     if (host_.quitRequested()) {
       return;
     }
-    gatherKeys();
-    presentIfChanged(Presentation::whenDue);
+    applyInput(flowAt_);
     if (!keys_.empty()) {
       flushKeyBuffer();
       return;

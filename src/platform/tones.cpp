@@ -36,9 +36,11 @@ void Platform::silenceTone() {
 }
 
 void Platform::waitForTone() {
-  // Not a check point: a clock event that falls due meanwhile stays pending.
+  // Not a check point: a clock event that falls due meanwhile stays pending, and input
+  // that comes waits for the next poll.
   while (host_.toneSounding()) {
-    sleepUntil(std::max(toneEnds_, host_.monotonicNow() + pollInterval));
+    const Nanos end = std::max(toneEnds_, host_.monotonicNow() + pollInterval);
+    sleepFor(Listen::delay, end, end);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "game/pads.h"
 #include "game/status_texts.h"
+#include "game_runner.h"
 #include "platform/scripted/scripted_host.h"
 #include "run/run.h"
 #include "screen_reading.h"
@@ -15,6 +16,7 @@ namespace {
 
 using testing::areasEqual;
 using testing::numberAt;
+using testing::padHertz;
 using testing::textAt;
 
 // What the player reads and hears, written out rather than taken from the game's constants,
@@ -71,7 +73,7 @@ TEST_F(FlashRun, EachPadFlashesWithItsToneAndIsRestoredExactly) {
     EXPECT_EQ(run_.game.idleSeconds, 0);
     EXPECT_EQ(litPads_, std::set<int>{pad.number});
     ASSERT_EQ(host_.tones().size(), tones + 1);
-    EXPECT_EQ(host_.tones().back().hertz, pad.hertz);
+    EXPECT_EQ(host_.tones().back().hertz, padHertz(pad.number));
     EXPECT_NEAR(host_.tones().back().seconds, 99 / 582.6, 0.005);
     EXPECT_NEAR(static_cast<double>(host_.monotonicNow() - start) / kNanosPerSecond, 0.5, 0.02)
         << "the icon stays for one delay unit";

@@ -1,7 +1,6 @@
 // game_runner.cpp -- one whole run of the game on the scripted backend.
 #include "game_runner.h"
 
-#include "game/pads.h"
 #include "game/start_up.h"
 #include "platform/scripted/scripted_host.h"
 
@@ -53,7 +52,10 @@ int padOfDraw(double r) {
 }
 
 int padHertz(int pad) {
-  return kPads[pad - 1].hertz;
+  // Written out rather than read from kPads, so that a wrong pad tone fails: pad n sounds
+  // n x 500 Hz.
+  constexpr int kPadHertz[] = {500, 1000, 1500, 2000, 2500, 3000};
+  return kPadHertz[pad - 1];
 }
 
 }  // namespace pathsong::testing

@@ -154,6 +154,9 @@ void TestPlayer::lookAtField(ScriptedHost& host, const Pixels& frame) {
     if (bare) {
       record.bareFieldAfterRedraw = true;
       redrawDone_ = true;
+      // The field is drawn afresh, and with it the pointer: a new ask, even where the
+      // screen went out only once the pointer was back at its resting place.
+      pointerShown_ = false;
     }
   }
   const bool pointer = screen_watch::pointerAt(references_, frame, kRest);
@@ -256,7 +259,9 @@ void TestPlayer::actOnView(ScriptedHost& host) {
         game().titlePrompt = textAt(host.frame(), 30, 20, 46);
       }
       if (view_ == View::credits) {
-        game().creditsPrompt = textAt(host.frame(), 30, 20, 46);
+        // The picture carries the prompt's words itself; the game prints nothing over them.
+        game().creditsRowPrinted =
+            references_.changedShare(host.frame(), View::credits, screen_watch::textArea(30, 20, 46)) > 0;
       }
       if (p.answer == Answer::byKey) {
         tapKey(host, " ");

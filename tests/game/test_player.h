@@ -66,7 +66,7 @@ struct GameRecord {
   int iconScreensShown = 0;   // presents of the icon choice after a refused icon
   std::string titleBanner;    // row 29 from column 25 of the title picture
   std::string titlePrompt;    // row 30 from column 20 of the title picture
-  std::string creditsPrompt;  // row 30 from column 20 of the credits picture
+  bool creditsRowPrinted = false;  // row 30 of the credits differs from the picture there
 };
 
 class TestPlayer {

@@ -88,7 +88,7 @@ TEST_F(WholeGame, FlawlessGamesAtEachLevelWinWithTheirScores) {
     const int goal = kGoalOfLevel[cases[i].level];
     EXPECT_EQ(game.titlePrompt, kPromptText);
     EXPECT_EQ(game.titleBanner, kBannerText);
-    EXPECT_NE(game.creditsPrompt, kPromptText) << "no prompt on the credits";
+    EXPECT_FALSE(game.creditsRowPrinted) << "the game prints no prompt on the credits";
     EXPECT_TRUE(game.cornerIconAtOpening);
     EXPECT_EQ(game.end, View::win);
     EXPECT_EQ(game.endPrompt, kPromptText);
@@ -117,8 +117,9 @@ TEST_F(WholeGame, FlawlessGamesAtEachLevelWinWithTheirScores) {
     }
     EXPECT_EQ(hertz, expectedHertz) << "each flash sounds its pad's tone, and nothing else";
     // The last score line, the step delay, the two units between turns, then the picture.
+    // The player looks once a poll, so either end may be seen up to a poll late.
     const double gap = seconds(game.endSeenAt - game.lastScoreAt);
-    EXPECT_GE(gap, 2.5 * kUnitSeconds);
+    EXPECT_GE(gap, 2.5 * kUnitSeconds - 0.001);
     EXPECT_LT(gap, 2.5 * kUnitSeconds + 0.2);
   }
 }

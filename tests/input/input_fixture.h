@@ -31,12 +31,14 @@ class InputTest : public ::testing::Test {
   }
 
   ScriptedHost& host() { return rig_->host; }
+  // The mouse reads of the driver so far: one per poll of the pointer.
+  long mouseReads() const { return rig_->run.platform.mouseReads(); }
   pathsong::Run& run() { return rig_->run; }
 
   // Reports `script` at every mouse read from now on; `each` also runs at every event pump.
   void scriptMouse(MouseScript script, std::function<void(ScriptedHost&)> each = {}) {
-    auto apply = [script](ScriptedHost& h) {
-      const MouseReport report = script(h.mouseReads() + 1);
+    auto apply = [this, script](ScriptedHost& h) {
+      const MouseReport report = script(mouseReads() + 1);
       h.setMouse(report.x, report.y, report.left, report.right);
     };
     apply(host());
@@ -49,12 +51,12 @@ class InputTest : public ::testing::Test {
   }
 
   // Presses each key once, just before the pass whose mouse read is `read` polls the keys.
-  static std::function<void(ScriptedHost&)> keysAtRead(
+  std::function<void(ScriptedHost&)> keysAtRead(
       std::vector<std::pair<long, std::string>> plan) {
     auto pressed = std::make_shared<std::vector<bool>>(plan.size(), false);
-    return [plan, pressed](ScriptedHost& h) {
+    return [this, plan, pressed](ScriptedHost& h) {
       for (std::size_t i = 0; i < plan.size(); ++i) {
-        if (!(*pressed)[i] && h.mouseReads() + 1 == plan[i].first) {
+        if (!(*pressed)[i] && mouseReads() + 1 == plan[i].first) {
           (*pressed)[i] = true;
           h.pressKey(plan[i].second);
         }

@@ -53,7 +53,7 @@ TEST_F(MouseTest, EveryPollHidesTheSystemCursorBeforeReading) {
     pollMouse(run());
   }
   EXPECT_EQ(host().cursorHides() - hides, 3);
-  EXPECT_EQ(host().mouseReads(), 3);
+  EXPECT_EQ(mouseReads(), 3);
   EXPECT_EQ(run().mouse.x, 100);
   EXPECT_EQ(run().mouse.y, 200);
 }

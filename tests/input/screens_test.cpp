@@ -78,8 +78,8 @@ TEST_F(ScreensTest, RefusedIconLeavesThePointerHiddenUntilTheMouseMoves) {
     bool moved;
   };
   std::vector<Seen> seen;
-  auto watch = [&](ScriptedHost& h) {
-    seen.push_back({h.mouseReads(), beeps(), pointerShownAt(300, 420), pointerShownAt(310, 425)});
+  auto watch = [&](ScriptedHost&) {
+    seen.push_back({mouseReads(), beeps(), pointerShownAt(300, 420), pointerShownAt(310, 425)});
   };
   auto keys = keysAtRead({{3, "7"}, {30, "2"}});
   scriptMouse(

@@ -82,7 +82,7 @@ TEST_F(SelectionTest, PressesSelectOnlyInsideTheOpenIntervals) {
     const std::optional<std::string> result = runLoop(c.loop);
     if (c.selected != nullptr) {
       EXPECT_EQ(result, c.selected);
-      EXPECT_EQ(host().mouseReads(), 21) << "taken at the pass that counts 21";
+      EXPECT_EQ(mouseReads(), 21) << "taken at the pass that counts 21";
     } else {
       EXPECT_EQ(result, c.loop == Loop::pad ? std::optional(kEsc) : std::nullopt);
     }
@@ -129,7 +129,7 @@ TEST_F(SelectionTest, CountLeftByAWaitSelectsAtTheFirstPass) {
   run().mouse.leftHold = 22;
   holdAt(300, 200);
   EXPECT_EQ(runLoop(Loop::icon), "5");
-  EXPECT_EQ(host().mouseReads(), 2) << "the start's poll and one pass";
+  EXPECT_EQ(mouseReads(), 2) << "the start's poll and one pass";
   EXPECT_EQ(run().mouse.leftHold, 0);
 }
 
@@ -140,7 +140,7 @@ TEST_F(SelectionTest, HoldOutsideTheBandsStartsTheCountAgain) {
     return read <= 30 ? MouseReport{50, 50, true, false} : MouseReport{300, 150, true, false};
   });
   EXPECT_EQ(runLoop(Loop::pad), "2");
-  EXPECT_EQ(host().mouseReads(), 26 + 21);
+  EXPECT_EQ(mouseReads(), 26 + 21);
 }
 
 // A press taken between two cells ends its pass: the key of that pass is dropped. Outside every

@@ -57,7 +57,7 @@ TEST_F(WaitTest, EndsOnAFreshKeyOrTwoHundredAndOnePollsOfTheButton) {
         keysAtRead(c.keys));
     const std::optional<ExitStatus> status = exitStatusOf([&] { waitKeyOrClick(run()); });
     EXPECT_EQ(status, c.endsProgram ? std::optional(ExitStatus::success) : std::nullopt);
-    EXPECT_EQ(host().mouseReads(), c.reads);
+    EXPECT_EQ(mouseReads(), c.reads);
     EXPECT_EQ(run().game.choice, c.choice);
     EXPECT_EQ(run().mouse.leftHold, c.holdAfter);
   }
@@ -80,7 +80,7 @@ TEST_F(WaitTest, FlushTakesExactlyItsPollsOfKeys) {
     EXPECT_EQ(run().platform.pollKey(), c.next);
     EXPECT_EQ(run().game.choice, "kept");
     EXPECT_EQ(run().mouse.leftHold, 9);
-    EXPECT_EQ(host().mouseReads(), 0);
+    EXPECT_EQ(mouseReads(), 0);
   }
 }
 

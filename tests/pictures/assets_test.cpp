@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pictures.h"
+#include "screens.h"
 #include "pictures/data_file_check.h"
 #include "support/screen_text.h"
 
@@ -142,12 +143,12 @@ TEST(Assets, CapturedAndPaintedRectanglesHoldTheirArtExactly) {
       {"choosed.pic", 161, 115, 200, 164, art::white, art::night, art::night},  // the offered icons
       {"choosed.pic", 272, 108, 338, 173, art::white, art::night, art::night},
       {"choosed.pic", 417, 113, 482, 177, art::white, art::night, art::night},
-      {"playfld.pic", 130, 140, 210, 210, art::cream, art::black, art::black},  // the six pads
-      {"playfld.pic", 280, 140, 350, 210, art::cream, art::black, art::black},
-      {"playfld.pic", 450, 140, 530, 210, art::cream, art::black, art::black},
-      {"playfld.pic", 130, 270, 210, 340, art::cream, art::black, art::black},
-      {"playfld.pic", 280, 270, 350, 340, art::cream, art::black, art::black},
-      {"playfld.pic", 450, 270, 530, 340, art::cream, art::black, art::black},
+      {"playfld.pic", 130, 140, 210, 210, art::white, art::black, art::black},  // the six pads
+      {"playfld.pic", 280, 140, 350, 210, art::white, art::black, art::black},
+      {"playfld.pic", 450, 140, 530, 210, art::white, art::black, art::black},
+      {"playfld.pic", 130, 270, 210, 340, art::white, art::black, art::black},
+      {"playfld.pic", 280, 270, 350, 340, art::white, art::black, art::black},
+      {"playfld.pic", 450, 270, 530, 340, art::white, art::black, art::black},
   };
   for (const Corner& c : corners) {
     SCOPED_TRACE(std::string(c.picture) + " at " + std::to_string(c.x1) + "," +
@@ -158,6 +159,76 @@ TEST(Assets, CapturedAndPaintedRectanglesHoldTheirArtExactly) {
     EXPECT_EQ(at(c.x1 - 1, c.y1 - 1), c.outside);
     EXPECT_EQ(at(c.x2 + 1, c.y2 + 1), c.outsideBelow);
     EXPECT_NE(at(c.x2, c.y2), c.outsideBelow);
+  }
+}
+
+// A flash draws the chosen icon at the pad's corner: the two large icons cover at least
+// 66 x 65 pixels of it, the music note 40 x 50. So no pad colour may show outside the first,
+// and the face beyond the note's corner is plain colour, the digit wholly under the note.
+TEST(Assets, EveryOfferedIconCoversThePadsFaceAndDigit) {
+  constexpr int kLargeIconWidth = 66;
+  constexpr int kLargeIconHeight = 65;
+  constexpr int kNoteWidth = 40;
+  constexpr int kNoteHeight = 50;
+  constexpr int kFaceBevel = 2;
+  struct PadRect {
+    int x1, y1, x2, y2;
+  };
+  const PadRect pads[] = {{130, 140, 210, 210}, {280, 140, 350, 210}, {450, 140, 530, 210},
+                          {130, 270, 210, 340}, {280, 270, 350, 340}, {450, 270, 530, 340}};
+  const Pixels pixels = drawn("playfld.pic");
+  const auto at = [&](int x, int y) { return pixels[y * kScreenWidth + x]; };
+  for (std::size_t i = 0; i < std::size(pads); ++i) {
+    const PadRect& p = pads[i];
+    const std::uint8_t colour = art::kPadColours[i];
+    SCOPED_TRACE("pad " + std::to_string(i + 1));
+    int faceBeyondNote = 0;
+    for (int y = p.y1; y <= p.y2; ++y) {
+      for (int x = p.x1; x <= p.x2; ++x) {
+        const int dx = x - p.x1;
+        const int dy = y - p.y1;
+        const bool underLarge = dx < kLargeIconWidth && dy < kLargeIconHeight;
+        const bool underNote = dx < kNoteWidth && dy < kNoteHeight;
+        if (!underLarge) {
+          EXPECT_NE(at(x, y), colour) << "pad colour beyond the large icons at " << x << "," << y;
+        } else if (!underNote && dx >= kFaceBevel && dy >= kFaceBevel &&
+                   dx < kLargeIconWidth - kFaceBevel && dy < kLargeIconHeight - kFaceBevel) {
+          EXPECT_EQ(at(x, y), colour) << "not plain face beyond the note at " << x << "," << y;
+          ++faceBeyondNote;
+        }
+      }
+    }
+    EXPECT_GT(faceBeyondNote, 0);
+  }
+}
+
+// Only the strips of the level buttons take a click: they and nothing else of the column
+// are drawn in the levels' bright colours, from edge to edge.
+TEST(Assets, TheLevelButtonsAreDrawnAsTheirClickStrips) {
+  struct Strip {
+    int above, below;  // exclusive bounds of y, as the game tests them
+    std::uint8_t colour;
+  };
+  constexpr int kLeft = 200;  // exclusive bounds of x
+  constexpr int kRight = 410;
+  const Strip strips[] = {{212, 219, art::green}, {241, 251, art::gold}, {270, 276, art::red}};
+  const Pixels pixels = drawn("level.pic");
+  const auto at = [&](int x, int y) { return pixels[y * kScreenWidth + x]; };
+  for (const Strip& s : strips) {
+    SCOPED_TRACE("strip from y " + std::to_string(s.above + 1));
+    // The strip's inner rows are lit across the whole column; its first and last row carry
+    // the light and dark edge.
+    for (int y = s.above + 2; y < s.below - 1; ++y) {
+      for (int x = kLeft + 1; x < kRight; ++x) {
+        ASSERT_EQ(at(x, y), s.colour) << x << "," << y;
+      }
+    }
+    for (int x = kLeft - 2; x <= kRight + 2; ++x) {
+      EXPECT_NE(at(x, s.above), s.colour) << "lit above the strip at x " << x;
+      EXPECT_NE(at(x, s.below), s.colour) << "lit below the strip at x " << x;
+    }
+    EXPECT_NE(at(kLeft, s.above + 2), s.colour);
+    EXPECT_NE(at(kRight, s.above + 2), s.colour);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "support/screen_text.h"
 #include "support/scripted_run.h"
@@ -93,6 +94,7 @@ TEST_F(DataFileCheckTest, PassesSilentlyWhenOnlyTheLengthsMatch) {
   const std::set<std::string> before = filesHere();
   EXPECT_EQ(check(), std::nullopt);
   EXPECT_EQ(filesHere(), before);
+  EXPECT_TRUE(run_->host.terminalLines().empty());
   run_->platform().checkPoint();
   for (int n = 1; n <= kTextRows; ++n) {
     EXPECT_EQ(row(n), "") << "row " << n;
@@ -140,6 +142,14 @@ TEST_F(DataFileCheckTest, StopsAtTheFirstFileThatDiffersAndOpensNoLaterOne) {
     EXPECT_EQ(fs::file_size(altered.name), c.lengthChange ? altered.length + *c.lengthChange : 0);
     EXPECT_EQ(row(3), " *** ERROR ***");
     EXPECT_EQ(row(9), "Press any Key To Exit !");
+    // One line for the terminal names the file and the folder the game looked in.
+    const std::string name(altered.name);
+    const std::string expectedLine =
+        c.lengthChange ? "pathsong: " + name + " in " + folder_.string() + " is altered (" +
+                             std::to_string(altered.length + *c.lengthChange) +
+                             " bytes instead of " + std::to_string(altered.length) + ")"
+                       : "pathsong: " + name + " is missing in " + folder_.string();
+    EXPECT_EQ(run_->host.terminalLines(), std::vector<std::string>{expectedLine});
   }
 }
 

@@ -14,12 +14,10 @@ using testing::ScriptedRun;
 
 struct Calibrated {
   ScriptedRun r;
-  long pumps = 0;
   explicit Calibrated(WallClock start = {12, 0, 0, 0}) {
     r.host.setWallClockStart(start);
     r.screen().setGraphicsMode();
     r.platform().calibrateDelay();
-    r.host.setPlayer([this](ScriptedHost&) { ++pumps; });
   }
 };
 
@@ -44,16 +42,18 @@ TEST(Delay, CalibrationEndsAfterAboutOneSecondAcrossMidnight) {
   }
 }
 
-TEST(Delay, CountedDelayMakesOneCheckPointPerPassAndLastsItsShareOfAUnit) {
+TEST(Delay, CountedDelayLastsItsShareOfAUnitAndSleepsThroughItsPasses) {
   Calibrated c;
   const long count = c.r.platform().calibrationCount();
   for (const long passes : {0L, 1L, count / 2, 6 * count}) {
-    c.pumps = 0;
     const Nanos start = c.r.host.monotonicNow();
+    const long waits = c.r.host.waits();
     c.r.platform().countedDelay(passes);
-    EXPECT_EQ(c.pumps, passes);
     const double expected = static_cast<double>(passes) * delayUnit / count;
     EXPECT_NEAR(static_cast<double>(c.r.host.monotonicNow() - start), expected, 1.0) << passes;
+    // With nothing to wake for but the longest sleep, a pass does not cost a wake.
+    EXPECT_LE(c.r.host.waits() - waits, 1 + static_cast<long>(expected / kLongestSleep) + 1)
+        << passes;
   }
 }
 

@@ -62,26 +62,47 @@ TEST(Keyboard, PollReturnsKeysInOrderAndTheBufferHoldsFifteen) {
     got += r.platform().pollKey();
   }
   EXPECT_EQ(got, "abcdefghijklmno");
+  // With the buffer empty the program sleeps ahead; the key comes to the poll that holds it.
   r.host.pressKey(functionKey(5));
-  EXPECT_EQ(r.platform().pollKey(), functionKey(5));
+  std::string key;
+  for (int poll = 0; poll < 20 && key.empty(); ++poll) {
+    key = r.platform().pollKey();
+  }
+  EXPECT_EQ(key, functionKey(5));
 }
 
-TEST(Keyboard, PollsArePacedAndRestartAfterAGap) {
-  ScriptedRun r;
-  std::vector<Nanos> pumps;
-  r.host.setPlayer([&](ScriptedHost& host) { pumps.push_back(host.monotonicNow()); });
-  for (int i = 0; i < 4; ++i) {
-    r.platform().pollKey();
+TEST(Keyboard, PollsStayOnTheirGridAndOnlyAGapSpentElsewhereStartsItAfresh) {
+  // Four polls; then either the program is late waking (the polls it slept past are
+  // owed and run at once, on their deadlines) or the game was busy elsewhere for the
+  // same time (no poll is owed for it: the grid starts afresh from the clock).
+  const Nanos gap = 50 * pollInterval + pollInterval / 3;
+  for (const bool busy : {false, true}) {
+    ScriptedRun r;
+    std::vector<Nanos> deadlines;
+    const auto poll = [&] {
+      r.platform().pollKey();
+      deadlines.push_back(r.platform().pollTime());
+    };
+    for (int i = 0; i < 4; ++i) {
+      poll();
+    }
+    // The program slept ahead of its polls: the clock stands at its last wake.
+    const Nanos lastWake = r.host.monotonicNow();
+    if (busy) {
+      r.host.advance(gap);
+    } else {
+      r.host.setWakeLateness(gap);
+    }
+    for (int i = 0; i < 3; ++i) {
+      poll();
+    }
+    const Nanos first = busy ? lastWake + gap : 4 * pollInterval;
+    const std::vector<Nanos> expected{0,     pollInterval,         2 * pollInterval,
+                                      3 * pollInterval, first, first + pollInterval,
+                                      first + 2 * pollInterval};
+    EXPECT_EQ(deadlines, expected) << (busy ? "busy" : "late");
+    EXPECT_GE(r.host.monotonicNow(), deadlines.back()) << "no poll runs before its deadline";
   }
-  r.host.advance(50 * pollInterval + pollInterval / 3);
-  for (int i = 0; i < 3; ++i) {
-    r.platform().pollKey();
-  }
-  const Nanos gapEnd = 3 * pollInterval + 50 * pollInterval + pollInterval / 3;
-  const std::vector<Nanos> expected{
-      0,      pollInterval,          2 * pollInterval,         3 * pollInterval,
-      gapEnd, gapEnd + pollInterval, gapEnd + 2 * pollInterval};
-  EXPECT_EQ(pumps, expected);
 }
 
 TEST(Keyboard, AClosedWindowEndsTheProgramAtThePoll) {

@@ -79,7 +79,8 @@ TEST(ProgramEnd, PresentationChangedScreenIsPresentedAtMostSixtyTimesASecond) {
     r.platform().checkPoint();
     r.host.advance(pollInterval);
   }
-  EXPECT_GE(r.host.presents(), 59);
+  // Work that does not sleep shows its progress once a frame after its first frame.
+  EXPECT_GE(r.host.presents(), 58);
   EXPECT_LE(r.host.presents(), 61);
   r.host.advance(kFrameInterval);
   r.platform().checkPoint();

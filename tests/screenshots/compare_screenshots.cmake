@@ -1,7 +1,7 @@
 # compare_screenshots.cmake -- runs the screenshot tool into OUT and compares what it made
-# with docs/*.png and packaging/pathsong.png byte for byte.
+# with docs/*.png, packaging/icons/ and the window's icon byte for byte.
 file(REMOVE_RECURSE ${OUT})
-execute_process(COMMAND ${TOOL} ${SOURCE}/assets ${OUT} ${OUT}/pathsong.png
+execute_process(COMMAND ${TOOL} ${SOURCE}/assets ${OUT} ${OUT}/icons ${OUT}/window_icon_pixels.h
                 RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "pathsong-screenshots failed (${result})")
@@ -9,7 +9,12 @@ endif()
 
 set(stale "")
 foreach(pair title.png:docs/title.png icons.png:docs/icons.png playing.png:docs/playing.png
-             win.png:docs/win.png pathsong.png:packaging/pathsong.png)
+             win.png:docs/win.png icons/pathsong-48.png:packaging/icons/pathsong-48.png
+             icons/pathsong-64.png:packaging/icons/pathsong-64.png
+             icons/pathsong-128.png:packaging/icons/pathsong-128.png
+             icons/pathsong-256.png:packaging/icons/pathsong-256.png
+             icons/pathsong.svg:packaging/icons/pathsong.svg
+             window_icon_pixels.h:src/platform/sdl/window_icon_pixels.h)
   string(REPLACE ":" ";" pair ${pair})
   list(GET pair 0 made)
   list(GET pair 1 committed)

@@ -60,17 +60,25 @@ void pushButton(Uint32 type, int x, int y) {
   SDL_PushEvent(&event);
 }
 
-// Each pump call may be merged with one just before it, so the tests wait that out.
 void pump(SdlHost& host) {
-  host.waitUntil(host.monotonicNow() + pollInterval);
   host.pumpEvents();
+}
+
+std::vector<InputEvent> drainInput(SdlHost& host) {
+  std::vector<InputEvent> input;
+  InputEvent event;
+  while (host.nextInput(event)) {
+    input.push_back(event);
+  }
+  return input;
 }
 
 std::vector<std::string> drainKeys(SdlHost& host) {
   std::vector<std::string> keys;
-  std::string key;
-  while (host.nextKey(key)) {
-    keys.push_back(key);
+  for (const InputEvent& event : drainInput(host)) {
+    if (event.kind == InputEvent::Kind::key) {
+      keys.push_back(event.key);
+    }
   }
   return keys;
 }
@@ -98,6 +106,57 @@ TEST(SdlBackend, APresentedFrameReadsBackInItsColours) {
   }
   EXPECT_EQ(rgb[0], 0x000000U);
   EXPECT_EQ(rgb[15 * 40 + 0], 0xFFFFFFU);  // pixel value 15 at (600, 0)
+}
+
+// Below the screen's own size the picture shrinks to fit, keeping its aspect, instead of
+// being cut off at the nearest whole scale of 1; at and above it whole scales stay.
+TEST(SdlBackend, ASmallWindowShowsTheWholeScreenShrunk) {
+  auto host = openHost();
+  ASSERT_TRUE(host);
+  host->beginGraphics();
+  // Blocks of 40 x 30 pixels, each of its own colour along the rows.
+  Pixels pixels{};
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      pixels[y * kScreenWidth + x] = static_cast<std::uint8_t>((x / 40 + y / 30) % 16);
+    }
+  }
+  host->present(pixels, defaultPalette());
+  const auto colourAt = [&](int x, int y) {
+    const ColourRegister& c = defaultPalette()[pixels[y * kScreenWidth + x]];
+    return static_cast<std::uint32_t>(c.red * 255 / 63) << 16 |
+           static_cast<std::uint32_t>(c.green * 255 / 63) << 8 |
+           static_cast<std::uint32_t>(c.blue * 255 / 63);
+  };
+  struct Size {
+    int width;
+    int height;
+  };
+  // The offscreen driver keeps the framebuffer of the window's first size (640 x 480 here)
+  // when the window grows, so only smaller sizes can be read back; the real window test
+  // plays at whole scales.
+  for (const Size& size : {Size{320, 240}, Size{400, 200}, Size{200, 400}, Size{639, 479},
+                           Size{640, 480}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    host->resizeWindow(size.width, size.height);
+    std::vector<std::uint32_t> rgb;
+    ASSERT_TRUE(host->readFrame(rgb));
+    // The middles of blocks in every corner and the centre are all on the window.
+    for (const auto& [x, y] : {std::pair{20, 15}, {620, 15}, {20, 465}, {620, 465}, {300, 225}}) {
+      EXPECT_EQ(rgb[y * kScreenWidth + x], colourAt(x, y)) << x << "," << y;
+    }
+  }
+}
+
+TEST(SdlBackend, TheWindowStartsInFullScreenWhenAsked) {
+  chooseHeadlessDrivers();
+  for (const WindowStart start : {WindowStart::window, WindowStart::fullScreen}) {
+    std::string error;
+    auto host = SdlHost::create(error, start);
+    ASSERT_TRUE(host) << error;
+    host->beginGraphics();
+    EXPECT_EQ(host->fullScreen(), start == WindowStart::fullScreen);
+  }
 }
 
 TEST(SdlBackend, KeyEventsArriveAsKeyStrings) {
@@ -132,18 +191,45 @@ TEST(SdlBackend, KeyEventsArriveAsKeyStrings) {
   EXPECT_EQ(drainKeys(*host), expected);
 }
 
-TEST(SdlBackend, AClickBetweenTwoPollsCountsAsDownAtTheNext) {
+TEST(SdlBackend, APressAndItsReleaseInOnePumpStayTwoStampedChanges) {
   auto host = openHost();
   ASSERT_TRUE(host);
   host->beginGraphics();
   pushButton(SDL_MOUSEBUTTONDOWN, 100, 200);
   pushButton(SDL_MOUSEBUTTONUP, 100, 200);
+  const Nanos before = host->monotonicNow();
   pump(*host);
-  const MouseReport first = host->mouse();
-  EXPECT_TRUE(first.left);
-  EXPECT_EQ(first.x, 100);
-  EXPECT_EQ(first.y, 200);
-  EXPECT_FALSE(host->mouse().left);
+  std::vector<MouseReport> changes;
+  for (const InputEvent& event : drainInput(*host)) {
+    if (event.kind == InputEvent::Kind::pointer) {
+      changes.push_back(event.pointer);
+      EXPECT_GE(event.time, before);
+      EXPECT_LE(event.time, host->monotonicNow());
+    }
+  }
+  const std::vector<MouseReport> expected{{100, 200, true, false}, {100, 200, false, false}};
+  EXPECT_EQ(changes, expected);
+}
+
+TEST(SdlBackend, AWaitForInputEndsWhenAnEventComesOrAtItsDeadline) {
+  auto host = openHost();
+  ASSERT_TRUE(host);
+  host->beginGraphics();
+  pump(*host);
+  drainInput(*host);
+  // An event that is waiting ends the wait at once, long before its deadline.
+  pushButton(SDL_MOUSEBUTTONDOWN, 10, 20);
+  const Nanos far = host->monotonicNow() + 60 * kNanosPerSecond;
+  host->waitForInput(far);
+  EXPECT_LT(host->monotonicNow(), far);
+  pump(*host);
+  EXPECT_FALSE(drainInput(*host).empty());
+  // With nothing to come the wait lasts until its deadline.
+  pump(*host);
+  drainInput(*host);
+  const Nanos soon = host->monotonicNow() + 3 * pollInterval;
+  host->waitForInput(soon);
+  EXPECT_GE(host->monotonicNow(), soon);
 }
 
 TEST(SdlBackend, ASignalBecomesAQuitRequestAtTheNextPump) {

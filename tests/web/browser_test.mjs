@@ -16,6 +16,8 @@ import { parseArgs } from 'node:util';
 import { ENDED_LINE, Failure, GamePage, Player, References, TONE_TIMER_HERTZ, REACTION,
   WATCH_SCRIPT, launch, loadPlaywright, log, serve, sleep, textRows, waitFor } from './player.mjs';
 
+const FROZEN = 2000;
+
 async function playRun(game, player, page) {
   const t0 = performance.now();
   await page.goto(`${game.origin}/?record-tones`);
@@ -25,8 +27,15 @@ async function playRun(game, player, page) {
   log(`measure: page load to the title picture ${((performance.now() - t0) / 1000).toFixed(2)} s`);
   if (game.shots) fs.writeFileSync(path.join(game.shots, 'title.png'), await page.screenshot());
 
-  // A level-1 game to the win picture, turns 1-2 by clicks, 3-4 by keys.
+  // The first key allows the sound (where the browser holds it back) and is read by the
+  // game all the same: it leaves the title.
+  const before = await page.evaluate(() => Module.page.audioState());
   await player.throughIntro();
+  const after = await page.evaluate(() => Module.page.audioState());
+  log(`sound before the first key: ${before}, after it: ${after}`);
+  if (after !== 'running') throw new Failure(`the sound is ${after} after the first key`);
+
+  // A level-1 game to the win picture, turns 1-2 by clicks, 3-4 by keys.
   await player.choose(true, '1');
   let previous = [];
   const latencies = [];
@@ -58,13 +67,21 @@ async function playRun(game, player, page) {
   await player.awaitPrompt('gameover.pic', [29, 30], [26]);
   checkTones(await page.evaluate(() => Module.page.tones), previous[0], wrong);
 
-  // A game left to time out at its first pad choice.
+  // A game left to time out at its first pad choice, the page frozen for a while meanwhile
+  // (as a hidden tab's timers are held back): it goes on where it was and times out.
   await player.leave('gameover.pic', () => game.key('Space'));
   await player.throughIntro();
   await player.choose(false, '1');
   await player.watchDemonstration(1);
   await waitFor('the pointer of the pad choice', () => player.pointerAtRest(), 10000);
+  const asked = performance.now();
+  const devtools = await page.context().newCDPSession(page);
+  await devtools.send('Page.setWebLifecycleState', {state: 'frozen'});
+  await sleep(FROZEN);
+  await devtools.send('Page.setWebLifecycleState', {state: 'active'});
+  if (!(await player.pointerAtRest())) throw new Failure('the pad choice did not come back after the page was frozen');
   await player.awaitPicture('timeout.pic', () => false, 15000);
+  log(`time-out shown ${((performance.now() - asked) / 1000).toFixed(1)} s after the pad choice, ${FROZEN / 1000} s of it frozen`);
 
   // Escape ends the program; the page says so, and a key starts a fresh run.
   await player.leave('timeout.pic', () => game.key('Space'));

@@ -244,7 +244,7 @@ export class Player {
     await this.leave('titled.pic', () => this.game.key('Space'));
     await this.awaitPicture('credits.pic');
     // A wait wants a deliberate press: a hold well past its 201 polls.
-    await this.leave('credits.pic', () => this.game.click(320, 240, 1200));
+    await this.leave('credits.pic', () => this.game.click(320, 240, 400));
     await this.awaitPrompt('reg.pic', [30]);
     await this.game.moveMouse(...PARK);
     await this.leave('reg.pic', () => this.game.key('Enter'));
@@ -268,13 +268,19 @@ export class Player {
 // In the page: the time from a key or button event to the first frame whose pad area
 // differs from the frame before the event by a lit pad's share.
 export const WATCH_SCRIPT = () => {
-  const watch = {event: null, lit: null, rect: null, before: null};
+  const watch = {event: null, lit: null, rect: null, before: null, last: null};
+  const region = (words, [x1, y1, x2, y2]) => {
+    const copy = new Uint32Array((x2 - x1 + 1) * (y2 - y1 + 1));
+    let i = 0;
+    for (let y = y1; y <= y2; y++) for (let x = x1; x <= x2; x++) copy[i++] = words[y * 640 + x];
+    return copy;
+  };
   window.pathsongWatch = {
     arm(rect) {
       watch.rect = rect;
       watch.event = null;
       watch.lit = null;
-      watch.before = null;
+      watch.before = watch.last ? region(watch.last, rect) : null;
     },
     latency() {
       return watch.event !== null && watch.lit !== null ? watch.lit - watch.event : null;
@@ -289,20 +295,13 @@ export const WATCH_SCRIPT = () => {
     const present = Module.page.present;
     Module.page.present = (rgba) => {
       present(rgba);
-      if (!watch.rect || watch.lit !== null) return;
-      const [x1, y1, x2, y2] = watch.rect;
-      const copy = new Uint32Array((x2 - x1 + 1) * (y2 - y1 + 1));
-      const words = new Uint32Array(rgba.buffer, rgba.byteOffset, 640 * 480);
-      let i = 0;
-      for (let y = y1; y <= y2; y++) for (let x = x1; x <= x2; x++) copy[i++] = words[y * 640 + x];
-      if (watch.event === null || !watch.before) {
-        watch.before = copy;
-        return;
-      }
+      const at = performance.now();
+      watch.last = new Uint32Array(rgba.buffer, rgba.byteOffset, 640 * 480).slice();
+      if (!watch.rect || watch.event === null || watch.lit !== null || !watch.before) return;
+      const now = region(watch.last, watch.rect);
       let changed = 0;
-      for (let j = 0; j < copy.length; j++) if (copy[j] !== watch.before[j]) changed++;
-      if (changed > 0.12 * copy.length) watch.lit = performance.now();
-      watch.before = copy;
+      for (let j = 0; j < now.length; j++) if (now[j] !== watch.before[j]) changed++;
+      if (changed > 0.12 * now.length) watch.lit = at;
     };
   };
   const wait = () => (window.Module && Module.page ? hook() : setTimeout(wait, 5));

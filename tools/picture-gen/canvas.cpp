@@ -190,11 +190,14 @@ void text(Canvas& canvas, int x, int y, std::string_view text, const TextStyle& 
     paintMask(canvas, x, y, outlined, solid(style.outlineColour));
   }
   // The fill blends over the rows the capitals stand on, so every line of a title matches.
+  // Below the foot a descender blends back again, so it never ends in a solid bar of the
+  // foot's colour.
   const std::array<std::uint8_t, 2> shades{style.fill, style.fillBottom};
   const int top = 2 * style.scale;
   const int foot = 12 * style.scale;
   paintMask(canvas, x, y, glyphs, [&](int px, int row) {
-    const double t = static_cast<double>(row - top) / (foot - top);
+    const int down = row <= foot ? row : 2 * foot - row;
+    const double t = static_cast<double>(down - top) / (foot - top);
     return blend(shades, t, px, y + row);
   });
 }

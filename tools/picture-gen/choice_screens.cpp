@@ -26,12 +26,15 @@ constexpr std::array<Silhouette, 6> kLocked{Silhouette::moon, Silhouette::diamon
                                             Silhouette::drop, Silhouette::clover,
                                             Silhouette::bolt, Silhouette::ring};
 
-// The level buttons' column and the bands of y in which a click selects each of them.
+// The level buttons: the column and the bands of y in which a click selects each level,
+// bounds exclusive. Only these strips take a click, so they are what is drawn bright.
 constexpr int kButtonLeft = 200;
 constexpr int kButtonRight = 410;
 constexpr std::array<std::array<int, 2>, 3> kButtonBands{{{212, 219}, {241, 251}, {270, 276}}};
-// Each button reaches this far above and below its band, leaving gaps between them.
-constexpr std::array<std::array<int, 2>, 3> kButtonFaces{{{205, 226}, {235, 257}, {262, 284}}};
+// The key and the name stand left of the strip, the goal right of it, outside the column.
+constexpr int kKeyCapLeft = 112;
+constexpr int kNameLeft = 136;
+constexpr int kGoalLeft = 420;
 
 Rect gridPanel(int row, int column) {
   const auto& [left, right] = kGridColumns[static_cast<std::size_t>(column)];
@@ -72,30 +75,43 @@ void levelButton(Canvas& canvas, int level) {
   constexpr std::array<std::string_view, 3> kGoals{"4 pads", "6 pads", "8 pads"};
   constexpr std::array<std::uint8_t, 3> kColours{green, gold, red};
   const auto i = static_cast<std::size_t>(level - 1);
-  const Rect face{kButtonLeft, kButtonFaces[i][0], kButtonRight, kButtonFaces[i][1]};
-  panel(canvas, face, steel, slate, night, 2);
-  fill(canvas, {face.x1 + 2, face.y1 + 2, face.x1 + 6, face.y2 - 2}, kColours[i]);
-  // Text centred on the band in which the click counts.
-  const int textTop = (kButtonBands[i][0] + kButtonBands[i][1]) / 2 - 7;
-  panel(canvas, {face.x1 + 14, textTop, face.x1 + 29, textTop + 15}, silver, white, ash, 1);
+  const auto& [above, below] = kButtonBands[i];
+  const Rect strip{kButtonLeft + 1, above + 1, kButtonRight - 1, below - 1};
+  // A dark groove round the strip; the strip itself lit in the level's colour.
+  well(canvas, strip.inset(-3), black, 2);
+  fill(canvas, strip, kColours[i]);
+  fill(canvas, {strip.x1, strip.y1, strip.x2, strip.y1}, cream);
+  fill(canvas, {strip.x1, strip.y2, strip.x2, strip.y2}, night);
+  // The labels are centred on the strip.
+  const int textTop = (above + below) / 2 - 7;
+  panel(canvas, {kKeyCapLeft, textTop, kKeyCapLeft + 15, textTop + 15}, silver, white, ash, 1);
   TextStyle key;
   key.fill = black;
   key.fillBottom = black;
-  text(canvas, face.x1 + 18, textTop, std::to_string(level), key);
+  text(canvas, kKeyCapLeft + 4, textTop, std::to_string(level), key);
   TextStyle name;
   name.shadow = 1;
-  text(canvas, face.x1 + 40, textTop, kNames[i], name);
+  text(canvas, kNameLeft, textTop, kNames[i], name);
   TextStyle goal = name;
   goal.fill = kColours[i];
   goal.fillBottom = kColours[i];
-  text(canvas, face.x2 - 8 - textWidth(kGoals[i], 1), textTop, kGoals[i], goal);
+  text(canvas, kGoalLeft, textTop, kGoals[i], goal);
+}
+
+// The pointer that the game captures, set in a small tile before the heading, as the
+// heading's emblem: "point and click".
+void headingPointer(Canvas& canvas) {
+  const Rect tile{kPointerX - 6, kPointerY - 6, kPointerX + 23, kPointerY + 24};
+  panel(canvas, tile, gold, cream, orange, 2);
+  fill(canvas, tile.inset(3), black);
+  pointerArrow(canvas, kPointerX, kPointerY);
 }
 
 }  // namespace
 
 void iconChoiceScreen(Canvas& canvas) {
   background(canvas);
-  pointerArrow(canvas, kPointerX, kPointerY);
+  headingPointer(canvas);
   TextStyle heading;
   heading.scale = 2;
   heading.fill = white;
@@ -126,11 +142,11 @@ void levelChoiceScreen(Canvas& canvas) {
   fill(canvas, label, black);
   gridText(canvas, 9, 24, "Chosen level: ");
   caption(canvas, 176, "How many pads must you repeat to win?", cream);
-  panel(canvas, {184, 196, 425, 293}, navy, slate, night, 2);
+  panel(canvas, {96, 196, 543, 293}, navy, slate, night, 2);
   for (int level = 1; level <= 3; ++level) {
     levelButton(canvas, level);
   }
-  caption(canvas, 316, "Click a level or press its key: 1, 2 or 3");
+  caption(canvas, 316, "Click a bright bar or press 1, 2 or 3");
   caption(canvas, 340, "Each round adds one pad to the sequence.", ash);
 }
 

@@ -2,6 +2,7 @@
 #include <array>
 #include <string_view>
 
+#include "game/status_texts.h"
 #include "screens.h"
 
 namespace pathsong::art {
@@ -25,10 +26,11 @@ void line(Canvas& canvas, int x, int y, std::string_view words, std::uint8_t col
   text(canvas, x, y, words, style);
 }
 
-// The hint of a picture on which the game prints no prompt, in the strip of rows 29 and 30.
+// The prompt of a picture on which the game prints none: the game's own words, where and as
+// the game prints them on the others.
 void ownHint(Canvas& canvas) {
   textStrip(canvas, 29, 30);
-  caption(canvas, 456, "Press a key or hold the left mouse button", white);
+  gridText(canvas, kPromptRow, kPromptColumn, kContinuePrompt);
 }
 
 // Six small pads in the play field's arrangement, as the title's emblem.

@@ -1,25 +1,62 @@
 // play_screens.cpp -- the play field and the three pictures that end a game.
 #include <array>
 #include <cmath>
+#include <string>
 
+#include "game/status_texts.h"
 #include "screens.h"
 
 namespace pathsong::art {
 namespace {
 
-// The six pads, filling exactly the rectangles that the game saves and restores.
+// The six pads: the rectangles that the game saves and restores around a flash.
 constexpr std::array<Rect, 6> kPads{{{130, 140, 210, 210},
                                      {280, 140, 350, 210},
                                      {450, 140, 530, 210},
                                      {130, 270, 210, 340},
                                      {280, 270, 350, 340},
                                      {450, 270, 530, 340}}};
+// A flash draws the chosen icon at the pad's corner. The two large icons are at least 66 x 65
+// pixels, so a face of that size from the corner disappears under either of them; the
+// music note covers the top-left 40 x 50, so the digit stands there.
+constexpr int kFaceWidth = 66;
+constexpr int kFaceHeight = 65;
+constexpr int kDigitAreaWidth = 40;
+constexpr int kDigitAreaHeight = 50;
 // Where the game draws the chosen icon in the corner of the play field.
 constexpr Rect kCornerIcon{555, 5, 621, 70};
 
 // The prompt's rows at the foot of the pictures that end a game.
 constexpr int kPromptFirstRow = 29;
 constexpr int kPromptLastRow = 30;
+
+// A pad of the play field: a face of the pad's colour in the corner of its rectangle, where
+// every icon covers it, with the digit in the part that even the smallest icon covers, set
+// in a bezel that fills the rest of the rectangle and reaches as far beyond its other two
+// sides, so that the face sits in the middle of it.
+void fieldPad(Canvas& canvas, Rect r, int number) {
+  const Rect face{r.x1, r.y1, r.x1 + kFaceWidth - 1, r.y1 + kFaceHeight - 1};
+  const int rimX = r.x2 - face.x2;
+  const int rimY = r.y2 - face.y2;
+  const Rect bezel{r.x1 - rimX, r.y1 - rimY, r.x2, r.y2};
+  well(canvas, bezel.inset(-3), black, 2);
+  panel(canvas, bezel, slate, cream, night, 1);
+  fill(canvas, bezel.inset(1), steel);
+  fill(canvas, face.inset(-1), black);
+  const std::uint8_t colour = kPadColours[static_cast<std::size_t>(number - 1)];
+  fill(canvas, face, colour);
+  bevel(canvas, face, white, night, 1);
+  bevel(canvas, face.inset(1), cream, colour, 1);
+  TextStyle digit;
+  digit.scale = 3;
+  digit.outline = 2;
+  digit.outlineColour = night;
+  digit.shadow = 2;
+  digit.shadowColour = black;
+  // Digits stand on rows 2 to 11 of their cell, so that is the part to centre.
+  centredText(canvas, face.x1 + kDigitAreaWidth / 2 + 1,
+              face.y1 + kDigitAreaHeight / 2 - 7 * digit.scale, std::to_string(number), digit);
+}
 
 void star(Canvas& canvas, int cx, int cy, int radius, std::uint8_t colour) {
   shape(canvas, {cx - radius, cy - radius, cx + radius, cy + radius}, colour,
@@ -67,9 +104,7 @@ void playFieldScreen(Canvas& canvas) {
 
   panel(canvas, {100, 112, 560, 368}, steel, slate, night, 3);
   for (std::size_t i = 0; i < kPads.size(); ++i) {
-    well(canvas, kPads[i].inset(-4), black, 2);
-    fill(canvas, kPads[i].inset(-2), black);
-    pad(canvas, kPads[i], static_cast<int>(i) + 1);
+    fieldPad(canvas, kPads[i], static_cast<int>(i) + 1);
   }
   caption(canvas, 84, "Watch the pads, then repeat them", cream);
   caption(canvas, 380, "Click a pad or press its number", silver);
@@ -86,16 +121,16 @@ void winScreen(Canvas& canvas) {
   title(canvas, 110, "You win!", 5, gold, orange);
   caption(canvas, 220, "You repeated the whole sequence.", white);
   caption(canvas, 244, "Well played!", gold);
-  caption(canvas, 300, "Try a higher level next time.", silver);
+  caption(canvas, 300, "Play again, at this level or another.", silver);
   textStrip(canvas, kPromptFirstRow, kPromptLastRow);
 }
 
-// A small row of the six pads with a cross through the one that was wrong.
-void missedPad(Canvas& canvas) {
+// A small row of the six pads, all dimmed: the game has ended, and the picture is the same
+// whichever pad was wrong, so it points at none of them.
+void dimmedPads(Canvas& canvas) {
   constexpr int kSide = 44;
   constexpr int kGap = 16;
   constexpr int kTop = 290;
-  constexpr int kWrong = 4;
   const int count = static_cast<int>(kPadColours.size());
   const int left = (kWidth - (count * kSide + (count - 1) * kGap)) / 2;
   for (int i = 0; i < count; ++i) {
@@ -104,15 +139,13 @@ void missedPad(Canvas& canvas) {
     well(canvas, face.inset(-4), black, 2);
     fill(canvas, face.inset(-2), black);
     pad(canvas, face, i + 1);
+    // Every other pixel in the darkest navy: the pad's light is out.
+    for (int y = face.y1; y <= face.y2; ++y) {
+      for (int px = face.x1 + (y & 1); px <= face.x2; px += 2) {
+        canvas.set(px, y, night);
+      }
+    }
   }
-  const int x = left + (kWrong - 1) * (kSide + kGap);
-  const Rect cross{x - 8, kTop - 8, x + kSide + 7, kTop + kSide + 7};
-  const auto onCross = [](double width) {
-    return
-        [width](double u, double v) { return std::abs(u - v) < width || std::abs(u + v) < width; };
-  };
-  shape(canvas, cross, black, onCross(0.26));
-  shape(canvas, cross, red, onCross(0.14));
 }
 
 void gameOverScreen(Canvas& canvas) {
@@ -120,7 +153,7 @@ void gameOverScreen(Canvas& canvas) {
   title(canvas, 110, "Game over", 5, red, orange);
   caption(canvas, 220, "That was not the next pad.", white);
   caption(canvas, 244, "Watch closely and try again!", silver);
-  missedPad(canvas);
+  dimmedPads(canvas);
   textStrip(canvas, 26, 26);
   gridText(canvas, 26, 25, "Your score:");
   gridText(canvas, 26, 52, "Level:");
@@ -133,7 +166,9 @@ void timeoutScreen(Canvas& canvas) {
   caption(canvas, 220, "Five seconds went by without a move.", white);
   caption(canvas, 244, "Be quicker next time!", silver);
   textStrip(canvas, kPromptFirstRow, kPromptLastRow);
-  caption(canvas, 456, "Press a key or hold the left mouse button", white);
+  // The game prints no prompt on this picture, so it carries the game's own, where the
+  // game prints it on the others.
+  gridText(canvas, kPromptRow, kPromptColumn, kContinuePrompt);
 }
 
 }  // namespace pathsong::art

@@ -1,12 +1,15 @@
 // main.cpp -- pathsong-screenshots: the README's screens and the application icon, made by
 // playing the real game on the scripted backend.
 //
-//   pathsong-screenshots ASSETS_DIR OUT_DIR [ICON_FILE]
+//   pathsong-screenshots ASSETS_DIR OUT_DIR [ICON_DIR [WINDOW_ICON_HEADER]]
 //
-// Writes OUT_DIR/title.png, icons.png, playing.png and win.png, and the 128x128 icon to
-// ICON_FILE (OUT_DIR/icon.png when not given). The same pictures always give the same files.
+// Writes OUT_DIR/title.png, icons.png, playing.png and win.png; the application icon as
+// ICON_DIR/pathsong-48.png, -64, -128, -256 and pathsong.svg (ICON_DIR is OUT_DIR when not
+// given); and the window's icon as a C++ header to WINDOW_ICON_HEADER
+// (OUT_DIR/window_icon_pixels.h when not given). The same pictures always give the same files.
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -79,16 +82,45 @@ bool writeShot(const fs::path& path, const Shot& shot) {
   return png_writer::writeFile(path.string(), png_writer::encodeScreen(shot.pixels, shot.palette));
 }
 
+bool writeText(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  return static_cast<bool>(out.flush());
+}
+
+// The icon at the sizes of the desktop's icon theme and as a scalable picture. The sizes
+// that are whole multiples repeat pixels; 48 averages them.
+bool writeIcons(const fs::path& folder, const std::vector<std::uint8_t>& icon,
+                const Palette& palette) {
+  constexpr int kSmallSize = 48;
+  std::error_code error;
+  fs::create_directories(folder, error);
+  const auto name = [&](int size) {
+    return (folder / ("pathsong-" + std::to_string(size) + ".png")).string();
+  };
+  bool written = png_writer::writeFile(
+      name(kSmallSize),
+      png_writer::encodeRgb(kSmallSize, kSmallSize, shrunkRgb(icon, palette, kSmallSize)));
+  for (const int factor : {1, 2, 4}) {
+    const int size = kIconSize * factor;
+    written = written && png_writer::writeFile(name(size), png_writer::encodeIndexed(size, size,
+                                                                       enlarged(icon, factor),
+                                                                       palette));
+  }
+  return written && writeText(folder / "pathsong.svg", svgOf(icon, palette));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3 || argc > 4) {
-    std::cerr << "usage: pathsong-screenshots ASSETS_DIR OUT_DIR [ICON_FILE]\n";
+  if (argc < 3 || argc > 5) {
+    std::cerr << "usage: pathsong-screenshots ASSETS_DIR OUT_DIR [ICON_DIR [WINDOW_ICON_HEADER]]\n";
     return 2;
   }
   const fs::path assets = fs::absolute(argv[1]);
   const fs::path out = fs::absolute(argv[2]);
-  const fs::path icon = argc == 4 ? fs::absolute(argv[3]) : out / "icon.png";
+  const fs::path icons = argc >= 4 ? fs::absolute(argv[3]) : out;
+  const fs::path header = argc == 5 ? fs::absolute(argv[4]) : out / "window_icon_pixels.h";
   if (!allPicturesPresent(assets)) {
     return 1;
   }
@@ -119,10 +151,11 @@ int main(int argc, char** argv) {
   const Shot& playing = player->shot(Moment::playing);
   const Pad& pad = kPads[static_cast<std::size_t>(player->padInPlayingShot() - 1)];
   const auto iconIndices = appIconIndices(playing.pixels, pad.area.left, pad.area.top);
-  if (!png_writer::writeFile(
-          icon.string(),
-          png_writer::encodeIndexed(kIconSize, kIconSize, iconIndices, playing.palette))) {
-    return fail("cannot write " + icon.string());
+  if (!writeIcons(icons, iconIndices, playing.palette)) {
+    return fail("cannot write the icons into " + icons.string());
+  }
+  if (!writeText(header, windowIconHeader(iconIndices, playing.palette))) {
+    return fail("cannot write " + header.string());
   }
   return 0;
 }

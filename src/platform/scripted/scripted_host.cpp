@@ -1,6 +1,7 @@
 // scripted_host.cpp -- the scripted backend: virtual time, scripted input, a framebuffer.
 #include "platform/scripted/scripted_host.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pathsong {
@@ -37,10 +38,33 @@ WallClock ScriptedHost::wallClock() {
   return clock;
 }
 
-void ScriptedHost::waitUntil(Nanos deadline) {
-  if (deadline > now_) {
-    now_ = deadline;
+Nanos ScriptedHost::wakeFor(Nanos deadline) const {
+  Nanos wake = deadline;
+  if (granularity_ > 0) {
+    wake = (wake + granularity_ - 1) / granularity_ * granularity_;
   }
+  return wake + lateness_;
+}
+
+void ScriptedHost::waitUntil(Nanos deadline) {
+  ++waits_;
+  now_ = std::max(now_, wakeFor(deadline));
+}
+
+void ScriptedHost::waitForInput(Nanos deadline) {
+  ++waits_;
+  if (!delivered_.empty()) {
+    return;
+  }
+  Nanos wake = wakeFor(deadline);
+  if (!scheduled_.empty()) {
+    // Input wakes the program as soon as it comes (and as late as every wake is).
+    wake = std::min(wake, scheduled_.front().time + lateness_);
+  }
+  if (player_ && lookInterval_ > 0) {
+    wake = std::min(wake, now_ + lookInterval_);
+  }
+  now_ = std::max(now_, wake);
 }
 
 void ScriptedHost::present(const Pixels& pixels, const Palette& palette) {
@@ -53,30 +77,53 @@ void ScriptedHost::pumpEvents() {
   if (player_) {
     player_(*this);
   }
+  while (!scheduled_.empty() && scheduled_.front().time <= now_) {
+    delivered_.push_back(std::move(scheduled_.front()));
+    scheduled_.pop_front();
+  }
 }
 
-bool ScriptedHost::nextKey(std::string& key) {
-  if (keys_.empty()) {
+bool ScriptedHost::nextInput(InputEvent& event) {
+  if (delivered_.empty()) {
     return false;
   }
-  key = std::move(keys_.front());
-  keys_.pop_front();
+  event = std::move(delivered_.front());
+  delivered_.pop_front();
   return true;
+}
+
+void ScriptedHost::schedule(InputEvent event) {
+  // Stable by time: changes scripted for the same moment arrive in the order given.
+  const auto later = std::upper_bound(
+      scheduled_.begin(), scheduled_.end(), event.time,
+      [](Nanos time, const InputEvent& scheduled) { return time < scheduled.time; });
+  scheduled_.insert(later, std::move(event));
+}
+
+void ScriptedHost::pressKeyAt(Nanos when, std::string key) {
+  InputEvent event;
+  event.kind = InputEvent::Kind::key;
+  event.time = when;
+  event.key = std::move(key);
+  schedule(std::move(event));
 }
 
 void ScriptedHost::pressKeys(std::string_view characters) {
   for (const char c : characters) {
-    keys_.emplace_back(1, c);
+    pressKey(std::string(1, c));
   }
 }
 
 void ScriptedHost::setMouse(int x, int y, bool left, bool right) {
-  mouse_ = {x, y, left, right};
+  setMouseAt(now_, {x, y, left, right});
 }
 
-MouseReport ScriptedHost::mouse() {
-  ++mouseReads_;
-  return mouse_;
+void ScriptedHost::setMouseAt(Nanos when, MouseReport report) {
+  InputEvent event;
+  event.kind = InputEvent::Kind::pointer;
+  event.time = when;
+  event.pointer = report;
+  schedule(std::move(event));
 }
 
 void ScriptedHost::startTone(double hertz, double seconds) {

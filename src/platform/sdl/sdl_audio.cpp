@@ -1,4 +1,6 @@
 // sdl_audio.cpp -- the tone generator on an SDL audio device, or silence without one.
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <iostream>
 
@@ -11,6 +13,15 @@ namespace {
 constexpr int kWantedRate = 48000;
 constexpr Uint16 kBufferSamples = 512;  // about 11 ms at 48 kHz
 
+// The ALSA library reports every failed device on stderr in lines of its own; without a sound
+// card that is a screenful before our one line. Its messages go nowhere instead. SDL opens
+// the same library by name, so the handler set here is the one it uses.
+extern "C" void ignoreAlsaMessage(const char* /*file*/, int /*line*/, const char* /*function*/,
+                                  int /*error*/, const char* /*format*/, ...) {}
+
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+using SetAlsaErrorHandler = int (*)(AlsaErrorHandler);
+
 void fillAudio(void* user, Uint8* stream, int bytes) {
   auto& synth = *static_cast<ToneSynth*>(user);
   synth.render(std::span<float>(reinterpret_cast<float*>(stream),
@@ -18,6 +29,22 @@ void fillAudio(void* user, Uint8* stream, int bytes) {
 }
 
 }  // namespace
+
+QuietAlsa::QuietAlsa() : library(dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
+  if (library == nullptr) {
+    return;  // no ALSA, nothing to quieten
+  }
+  const auto set = reinterpret_cast<SetAlsaErrorHandler>(dlsym(library, "snd_lib_error_set_handler"));
+  if (set != nullptr) {
+    set(ignoreAlsaMessage);
+  }
+}
+
+QuietAlsa::~QuietAlsa() {
+  if (library != nullptr) {
+    dlclose(library);
+  }
+}
 
 void SdlHost::Impl::openAudio() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

@@ -1,4 +1,4 @@
-// sdl_events.cpp -- window, keyboard and mouse events gathered at every poll.
+// sdl_events.cpp -- window, keyboard and mouse events, gathered once per wake and stamped.
 #include <algorithm>
 
 #include "platform/sdl/sdl_host_impl.h"
@@ -10,23 +10,34 @@ namespace {
 
 constexpr unsigned char kFirstPrintable = 32;
 constexpr unsigned char kLastPrintable = 126;
-constexpr Nanos kPumpSpacing = 500'000;
 
 }  // namespace
 
 void SdlHost::pumpEvents() {
-  // A check point and a keyboard poll often come together; asking the window system
-  // once for both keeps the waiting program's processor use low.
-  const Nanos now = monotonicNow();
-  if (now - impl_->lastPump < kPumpSpacing) {
-    return;
-  }
-  impl_->lastPump = now;
+  // The program pumps once per wake and wakes as soon as an event comes, so the time of
+  // the pump stands for the time each event arrived.
+  impl_->pumpedAt = monotonicNow();
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     impl_->handle(event);
   }
   impl_->repaintIfNeeded();
+}
+
+void SdlHost::Impl::addKey(std::string key) {
+  InputEvent event;
+  event.kind = InputEvent::Kind::key;
+  event.time = pumpedAt;
+  event.key = std::move(key);
+  input.push_back(std::move(event));
+}
+
+void SdlHost::Impl::addPointer() {
+  InputEvent event;
+  event.kind = InputEvent::Kind::pointer;
+  event.time = pumpedAt;
+  event.pointer = pointer;
+  input.push_back(std::move(event));
 }
 
 void SdlHost::Impl::handle(const SDL_Event& event) {
@@ -47,7 +58,7 @@ void SdlHost::Impl::handle(const SDL_Event& event) {
       for (const char* c = event.text.text; *c != '\0'; ++c) {
         const auto code = static_cast<unsigned char>(*c);
         if (code >= kFirstPrintable && code <= kLastPrintable) {
-          keys.emplace_back(1, *c);
+          addKey(std::string(1, *c));
         }
       }
       break;
@@ -55,13 +66,14 @@ void SdlHost::Impl::handle(const SDL_Event& event) {
       if (isFullScreenToggle(event.key.keysym)) {
         toggleFullScreen();
       } else if (auto key = keyStringOf(event.key.keysym)) {
-        keys.push_back(std::move(*key));
+        addKey(std::move(*key));
       }
       break;
     case SDL_MOUSEMOTION:
       // With the renderer's logical size SDL reports positions in screen pixels already.
       pointer.x = std::clamp(event.motion.x, 0, kScreenWidth - 1);
       pointer.y = std::clamp(event.motion.y, 0, kScreenHeight - 1);
+      addPointer();
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -69,12 +81,13 @@ void SdlHost::Impl::handle(const SDL_Event& event) {
       pointer.x = std::clamp(event.button.x, 0, kScreenWidth - 1);
       pointer.y = std::clamp(event.button.y, 0, kScreenHeight - 1);
       if (event.button.button == SDL_BUTTON_LEFT) {
-        leftDown = down;
-        leftPressedSincePoll = leftPressedSincePoll || down;
+        pointer.left = down;
       } else if (event.button.button == SDL_BUTTON_RIGHT) {
-        rightDown = down;
-        rightPressedSincePoll = rightPressedSincePoll || down;
+        pointer.right = down;
       }
+      // A press and its release gathered by one pump stay two changes, so the poll that
+      // takes them still sees the button down.
+      addPointer();
       break;
     }
     default:

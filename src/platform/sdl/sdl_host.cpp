@@ -11,6 +11,7 @@ namespace pathsong {
 namespace {
 
 constexpr long kNanosPerHundredth = 10'000'000;
+constexpr Nanos kNanosPerMillisecond = 1'000'000;
 
 // Without a window system SDL falls back to drivers that show nothing at all. Only a caller
 // that asks for one by name (the tests) gets it; a player gets a clear error instead.
@@ -26,8 +27,9 @@ bool askedFor(const char* driver) {
 
 }  // namespace
 
-std::unique_ptr<SdlHost> SdlHost::create(std::string& error) {
+std::unique_ptr<SdlHost> SdlHost::create(std::string& error, WindowStart start) {
   auto impl = std::make_unique<Impl>();
+  impl->windowStart = start;
   // SDL turns SIGINT and SIGTERM into a quit event: the handler only sets a flag that
   // the next poll or check point acts on.
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -75,6 +77,23 @@ void SdlHost::waitUntil(Nanos deadline) {
   }
 }
 
+void SdlHost::waitForInput(Nanos deadline) {
+  if (!impl_->input.empty()) {
+    return;
+  }
+  // SDL waits in whole milliseconds on the display connection and wakes at once when an
+  // event comes; the part of a millisecond left over is slept without listening.
+  const Nanos left = deadline - monotonicNow();
+  const auto millis = static_cast<int>(left / kNanosPerMillisecond);
+  if (millis > 0 && SDL_WaitEventTimeout(nullptr, millis) != 0) {
+    return;
+  }
+  if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    return;
+  }
+  waitUntil(deadline);
+}
+
 void SdlHost::beginGraphics() {
   impl_->graphics = true;
   impl_->show();
@@ -97,23 +116,13 @@ bool SdlHost::quitRequested() {
   return impl_->quit;
 }
 
-bool SdlHost::nextKey(std::string& key) {
-  if (impl_->keys.empty()) {
+bool SdlHost::nextInput(InputEvent& event) {
+  if (impl_->input.empty()) {
     return false;
   }
-  key = std::move(impl_->keys.front());
-  impl_->keys.pop_front();
+  event = std::move(impl_->input.front());
+  impl_->input.pop_front();
   return true;
-}
-
-MouseReport SdlHost::mouse() {
-  MouseReport report = impl_->pointer;
-  // A press that came and went since the last report still counts as down now.
-  report.left = impl_->leftDown || impl_->leftPressedSincePoll;
-  report.right = impl_->rightDown || impl_->rightPressedSincePoll;
-  impl_->leftPressedSincePoll = false;
-  impl_->rightPressedSincePoll = false;
-  return report;
 }
 
 }  // namespace pathsong

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/command_line.h"
 #include "platform/host.h"
 
 namespace pathsong {
@@ -16,8 +17,10 @@ class SdlHost final : public Host {
  public:
   // Opens the display (a hidden window until the graphics session begins) and the audio
   // device. Returns nothing and a one-line reason when there is no display; a missing
-  // audio device only makes the tones silent, with a note on stderr.
-  static std::unique_ptr<SdlHost> create(std::string& error);
+  // audio device only makes the tones silent, with a note on stderr. The window first shows
+  // in full screen when `start` asks for it.
+  static std::unique_ptr<SdlHost> create(std::string& error,
+                                         WindowStart start = WindowStart::window);
   struct Impl;
   class Token {
     friend class SdlHost;
@@ -32,14 +35,14 @@ class SdlHost final : public Host {
   Nanos monotonicNow() override;
   WallClock wallClock() override;
   void waitUntil(Nanos deadline) override;
+  void waitForInput(Nanos deadline) override;
   void beginGraphics() override;
   void endGraphics() override;
   void present(const Pixels& pixels, const Palette& palette) override;
   void pumpEvents() override;
-  bool nextKey(std::string& key) override;
+  bool nextInput(InputEvent& event) override;
   bool pointerPresent() override;
   void hideSystemCursor() override;
-  MouseReport mouse() override;
   bool quitRequested() override;
   void startTone(double hertz, double seconds) override;
   void stopTone() override;
@@ -51,6 +54,8 @@ class SdlHost final : public Host {
   int audioSampleRate() const;
   bool readFrame(std::vector<std::uint32_t>& rgb);
   bool fullScreen() const;
+  // Resizes the window as a person dragging its edge would, for the scaling tests.
+  void resizeWindow(int width, int height);
 
  private:
   std::unique_ptr<Impl> impl_;

@@ -30,6 +30,15 @@ struct SdlSubsystems {
   }
 };
 
+// Keeps the ALSA library's own messages off stderr while the backend lives (sdl_audio.cpp).
+struct QuietAlsa {
+  QuietAlsa();
+  ~QuietAlsa();
+  QuietAlsa(const QuietAlsa&) = delete;
+  QuietAlsa& operator=(const QuietAlsa&) = delete;
+  void* library = nullptr;
+};
+
 // The audio device, closed when the backend goes. The callback reaches the synth only
 // through this object, under SDL's audio lock.
 struct AudioDevice {
@@ -43,7 +52,8 @@ struct AudioDevice {
 };
 
 struct SdlHost::Impl {
-  SdlSubsystems subsystems;  // first in, last out
+  QuietAlsa quietAlsa;       // outlives SDL, which may report through it to the end
+  SdlSubsystems subsystems;  // SDL quits after everything below is gone
   std::unique_ptr<SDL_Window, SdlDeleter> window;
   std::unique_ptr<SDL_Renderer, SdlDeleter> renderer;
   std::unique_ptr<SDL_Texture, SdlDeleter> texture;
@@ -53,16 +63,14 @@ struct SdlHost::Impl {
   bool haveFrame = false;
   bool repaint = false;  // the window system lost what was shown
   bool graphics = false;
+  WindowStart windowStart = WindowStart::window;  // how the window shows the first time
+  bool shownBefore = false;
 
-  std::deque<std::string> keys;
+  std::deque<InputEvent> input;  // gathered by the last pumps, not yet handed out
   MouseReport pointer{};
-  bool leftDown = false;
-  bool leftPressedSincePoll = false;
-  bool rightDown = false;
-  bool rightPressedSincePoll = false;
+  Nanos pumpedAt = 0;  // the stamp of what the current pump gathers
   bool quit = false;
   Nanos toneEnds = 0;
-  Nanos lastPump = 0;
 
   bool openWindow(std::string& error);
   void openAudio();
@@ -71,7 +79,11 @@ struct SdlHost::Impl {
   // Draws the last frame when the window shows and something is to be drawn; nothing is
   // rendered while the window is minimised or hidden.
   void repaintIfNeeded();
+  // Integer scaling while the window holds the whole screen, shrinking to fit below that.
+  void fitScale();
   void handle(const SDL_Event& event);
+  void addKey(std::string key);
+  void addPointer();
 };
 
 }  // namespace pathsong

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/sdl/sdl_host_impl.h"
+#include "platform/sdl/sdl_window_icon.h"
 
 namespace pathsong {
 
@@ -13,6 +14,10 @@ constexpr int kFullComponent = 255;
 // The first window leaves this share of the usable desktop free around it.
 constexpr double kDesktopShare = 0.9;
 constexpr std::uint32_t kOpaque = 0xFF000000U;
+// The window may be made smaller than the screen, down to a quarter of it each way; the
+// picture is then shrunk to fit instead of being cut off.
+constexpr int kMinimumWidth = kScreenWidth / 4;
+constexpr int kMinimumHeight = kScreenHeight / 4;
 
 int firstScale() {
   SDL_Rect usable{};
@@ -50,13 +55,19 @@ bool SdlHost::Impl::openWindow(std::string& error) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
+  SDL_SetWindowMinimumSize(window.get(), kMinimumWidth, kMinimumHeight);
+  setWindowIcon(window.get());
   SDL_RenderSetLogicalSize(renderer.get(), kScreenWidth, kScreenHeight);
-  SDL_RenderSetIntegerScale(renderer.get(), SDL_TRUE);
+  fitScale();
   frame.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, kOpaque);
   return true;
 }
 
 void SdlHost::Impl::show() {
+  if (!shownBefore && windowStart == WindowStart::fullScreen) {
+    SDL_SetWindowFullscreen(window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+  shownBefore = true;
   SDL_ShowWindow(window.get());
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
@@ -85,11 +96,23 @@ void SdlHost::Impl::repaintIfNeeded() {
     return;
   }
   repaint = false;
+  fitScale();
   SDL_UpdateTexture(texture.get(), nullptr, frame.data(), kScreenWidth * 4);
   SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
   SDL_RenderClear(renderer.get());
   SDL_RenderCopy(renderer.get(), texture.get(), nullptr, nullptr);
   SDL_RenderPresent(renderer.get());
+}
+
+void SdlHost::Impl::fitScale() {
+  // Whole multiples keep every pixel square and sharp; SDL's integer scale never goes below
+  // 1, though, so a window smaller than the screen would cut the picture off. There the
+  // picture is shrunk to fit with the same aspect instead.
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer.get(), &width, &height);
+  const bool fits = width >= kScreenWidth && height >= kScreenHeight;
+  SDL_RenderSetIntegerScale(renderer.get(), fits ? SDL_TRUE : SDL_FALSE);
 }
 
 bool SdlHost::readFrame(std::vector<std::uint32_t>& rgb) {
@@ -126,6 +149,12 @@ bool SdlHost::readFrame(std::vector<std::uint32_t>& rgb) {
     }
   }
   return true;
+}
+
+void SdlHost::resizeWindow(int width, int height) {
+  SDL_SetWindowSize(impl_->window.get(), width, height);
+  impl_->repaint = true;
+  pumpEvents();
 }
 
 bool SdlHost::fullScreen() const {

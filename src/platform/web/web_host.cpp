@@ -40,18 +40,18 @@ WallClock WebHost::wallClock() {
 }
 
 void WebHost::waitUntil(Nanos deadline) {
-  // The browser wakes a sleep late rather than early; a sleep always yields to the event
-  // loop, so keys and clicks come in even when the deadline has passed already.
-  do {
+  // A browser timer wakes late rather than early (by about 4 ms once timers nest), and an
+  // input event may end it sooner; either way the sleep goes on to the deadline.
+  while (monotonicNow() < deadline) {
     pathsong_sleep(static_cast<double>(deadline - monotonicNow()) / kNanosPerMilli);
-  } while (monotonicNow() < deadline);
+  }
 }
 
-void WebHost::waitUntilOrInput(Nanos deadline) {
-  inputSinceWait_ = false;
-  do {
-    pathsong_sleep(static_cast<double>(deadline - monotonicNow()) / kNanosPerMilli);
-  } while (!inputSinceWait_ && monotonicNow() < deadline);
+void WebHost::waitForInput(Nanos deadline) {
+  const Nanos now = monotonicNow();
+  if (input_.empty() && now < deadline) {
+    pathsong_sleep(static_cast<double>(deadline - now) / kNanosPerMilli);
+  }
 }
 
 void WebHost::beginGraphics() {
@@ -75,27 +75,17 @@ void WebHost::present(const Pixels& pixels, const Palette& palette) {
   pathsong_present(rgba_.data());
 }
 
-bool WebHost::nextKey(std::string& key) {
-  if (keys_.empty()) {
+bool WebHost::nextInput(InputEvent& event) {
+  if (input_.empty()) {
     return false;
   }
-  key = std::move(keys_.front());
-  keys_.pop_front();
+  event = std::move(input_.front());
+  input_.pop_front();
   return true;
 }
 
 void WebHost::hideSystemCursor() {
   pathsong_hide_cursor();
-}
-
-MouseReport WebHost::mouse() {
-  MouseReport report = pointer_;
-  // A press that came and went since the last report still counts as down now.
-  report.left = leftDown_ || leftPressedSincePoll_;
-  report.right = rightDown_ || rightPressedSincePoll_;
-  leftPressedSincePoll_ = false;
-  rightPressedSincePoll_ = false;
-  return report;
 }
 
 void WebHost::startTone(double hertz, double seconds) {
@@ -115,40 +105,49 @@ bool WebHost::toneSounding() {
 
 void WebHost::awaitFreshRun(bool failed) {
   pathsong_ended(failed ? 1 : 0);
-  keys_.clear();
-  do {
-    waitUntilOrInput(monotonicNow() + kNanosPerSecond);
-  } while (keys_.empty() && !leftPressedSincePoll_ && !rightPressedSincePoll_);
-  keys_.clear();
-  leftPressedSincePoll_ = false;
-  rightPressedSincePoll_ = false;
+  const auto startsARun = [](const InputEvent& event) {
+    return event.kind == InputEvent::Kind::key || event.pointer.left || event.pointer.right;
+  };
+  input_.clear();
+  while (std::none_of(input_.begin(), input_.end(), startsARun)) {
+    input_.clear();
+    waitForInput(monotonicNow() + kNanosPerSecond);
+  }
+  // The key or click that starts the run is not the new run's input.
+  input_.clear();
   pathsong_begun();
 }
 
 void WebHost::keyArrived(std::string key) {
-  keys_.push_back(std::move(key));
-  inputArrived();
+  InputEvent event;
+  event.kind = InputEvent::Kind::key;
+  event.key = std::move(key);
+  arrived(std::move(event));
 }
 
 void WebHost::pointerMoved(int x, int y) {
   pointer_.x = std::clamp(x, 0, kScreenWidth - 1);
   pointer_.y = std::clamp(y, 0, kScreenHeight - 1);
+  InputEvent event;
+  event.kind = InputEvent::Kind::pointer;
+  event.pointer = pointer_;
+  arrived(std::move(event));
 }
 
 void WebHost::leftButton(bool down) {
-  leftDown_ = down;
-  leftPressedSincePoll_ = leftPressedSincePoll_ || down;
-  inputArrived();
+  pointer_.left = down;
+  pointerMoved(pointer_.x, pointer_.y);
 }
 
 void WebHost::rightButton(bool down) {
-  rightDown_ = down;
-  rightPressedSincePoll_ = rightPressedSincePoll_ || down;
-  inputArrived();
+  pointer_.right = down;
+  pointerMoved(pointer_.x, pointer_.y);
 }
 
-void WebHost::inputArrived() {
-  inputSinceWait_ = true;
+void WebHost::arrived(InputEvent event) {
+  // The handler runs as the browser delivers the event: now is when it arrived.
+  event.time = monotonicNow();
+  input_.push_back(std::move(event));
   pathsong_wake();
 }
 

@@ -24,21 +24,21 @@ class WebHost final : public Host {
   Nanos monotonicNow() override;
   WallClock wallClock() override;
   void waitUntil(Nanos deadline) override;
+  // A browser timer that an arriving key or button change ends early.
+  void waitForInput(Nanos deadline) override;
   void beginGraphics() override;
   void endGraphics() override;
   void present(const Pixels& pixels, const Palette& palette) override;
-  void pumpEvents() override {}  // events arrive while the program sleeps
-  bool nextKey(std::string& key) override;
+  // Events arrive, stamped, while the program sleeps: there is nothing left to gather.
+  void pumpEvents() override {}
+  bool nextInput(InputEvent& event) override;
   bool pointerPresent() override { return true; }
   void hideSystemCursor() override;
-  MouseReport mouse() override;
   bool quitRequested() override { return false; }
   void startTone(double hertz, double seconds) override;
   void stopTone() override;
   bool toneSounding() override;
 
-  // Sleeps until `deadline` or until a key or a mouse button arrives, whichever is first.
-  void waitUntilOrInput(Nanos deadline);
   // After the program has ended: the page says so; the next key or click begins a fresh
   // run with nothing of the old one's input left over.
   void awaitFreshRun(bool failed);
@@ -50,15 +50,10 @@ class WebHost final : public Host {
   void rightButton(bool down);
 
  private:
-  void inputArrived();
+  void arrived(InputEvent event);
 
-  std::deque<std::string> keys_;
+  std::deque<InputEvent> input_;
   MouseReport pointer_{};
-  bool leftDown_ = false;
-  bool leftPressedSincePoll_ = false;
-  bool rightDown_ = false;
-  bool rightPressedSincePoll_ = false;
-  bool inputSinceWait_ = false;
   Nanos toneEnds_ = 0;
   std::array<std::uint8_t, kScreenWidth * kScreenHeight * 4> rgba_{};
 };
