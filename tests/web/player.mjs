@@ -296,7 +296,7 @@ export const WATCH_SCRIPT = () => {
     Module.page.present = (rgba) => {
       present(rgba);
       const at = performance.now();
-      watch.last = new Uint32Array(rgba.buffer, rgba.byteOffset, 640 * 480).slice();
+      watch.last = new Uint32Array(rgba.slice().buffer);
       if (!watch.rect || watch.event === null || watch.lit !== null || !watch.before) return;
       const now = region(watch.last, watch.rect);
       let changed = 0;

@@ -85,7 +85,11 @@ bool WebHost::nextInput(InputEvent& event) {
 }
 
 void WebHost::hideSystemCursor() {
-  pathsong_hide_cursor();
+  // The game asks at every pass of its loops; the page needs telling once.
+  if (!cursorHidden_) {
+    pathsong_hide_cursor();
+    cursorHidden_ = true;
+  }
 }
 
 void WebHost::startTone(double hertz, double seconds) {

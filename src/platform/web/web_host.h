@@ -55,7 +55,10 @@ class WebHost final : public Host {
   std::deque<InputEvent> input_;
   MouseReport pointer_{};
   Nanos toneEnds_ = 0;
-  std::array<std::uint8_t, kScreenWidth * kScreenHeight * 4> rgba_{};
+  bool cursorHidden_ = false;
+  // The presented frame as the canvas takes it: red, green, blue, alpha a pixel; aligned
+  // so the page may read it by whole pixels.
+  alignas(4) std::array<std::uint8_t, kScreenWidth * kScreenHeight * 4> rgba_{};
 };
 
 }  // namespace pathsong

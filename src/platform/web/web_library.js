@@ -18,10 +18,13 @@ mergeInto(LibraryManager.library, {
         done = true;
         clearTimeout(pathsongSleep.timer);
         pathsongSleep.wake = null;
+        Module['wakes'] = (Module['wakes'] || 0) + 1;  // counted for the benchmark
         wakeUp();
       }
       pathsongSleep.wake = finish;
-      pathsongSleep.timer = setTimeout(finish, Math.max(0, ms));
+      // Timers count whole milliseconds: rounding up keeps a wake from coming early
+      // and costing a second one.
+      pathsongSleep.timer = setTimeout(finish, Math.max(0, Math.ceil(ms)));
     });
   },
 
