@@ -4,9 +4,9 @@
 // page says so, and the next key or click starts a fresh run with fresh records.
 #include <memory>
 
-#include "run/run.h"
 #include "game/start_up.h"
 #include "platform/web/web_host.h"
+#include "run/run.h"
 
 int main() {
   pathsong::WebHost host;

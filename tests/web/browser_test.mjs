@@ -93,6 +93,7 @@ async function playRun(game, player, page) {
     return text === ENDED_LINE ? text : null;
   }, 5000);
   log(`the page says: ${line}`);
+  if (game.shots) fs.writeFileSync(path.join(game.shots, 'ended.png'), await page.screenshot());
   await sleep(REACTION);
   await game.key('Space');
   await waitFor('the end line to go', async () => (await game.notice()) === '', 5000);
@@ -123,6 +124,27 @@ async function fileRun(game, page) {
   log(`as a file the page says: ${text}`);
 }
 
+// On a screen of two device pixels to a CSS pixel the canvas takes a whole multiple of
+// device pixels, drawn without smoothing.
+async function highDensityRun(game, page) {
+  const devtools = await page.context().newCDPSession(page);
+  await devtools.send('Emulation.setDeviceMetricsOverride',
+    {width: 1000, height: 800, deviceScaleFactor: 2, mobile: false});
+  await page.goto(game.origin);
+  const shown = await waitFor('the canvas to fit', () => page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const r = canvas.getBoundingClientRect();
+    return r.width > 0 ? {width: r.width * devicePixelRatio, height: r.height * devicePixelRatio,
+                          rendering: getComputedStyle(canvas).imageRendering} : null;
+  }), 5000);
+  await devtools.send('Emulation.clearDeviceMetricsOverride');
+  log(`at 2 device pixels a CSS pixel the canvas takes ${shown.width} x ${shown.height} device pixels, ${shown.rendering}`);
+  if (shown.width % 640 !== 0 || shown.height / shown.width !== 0.75 || shown.width < 1280 ||
+      shown.rendering !== 'pixelated') {
+    throw new Failure('the canvas is not a whole multiple of its pixels, unsmoothed');
+  }
+}
+
 // A window too small for the screen shows all of it, scaled down smoothly.
 async function smallWindowRun(game, page) {
   await page.setViewportSize({width: 400, height: 300});
@@ -145,17 +167,23 @@ async function main() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pathsong-chromium-'));
   const context = await launch(await loadPlaywright(), profile);
   let failed = 0;
+  let count = 0;
   try {
     const page = context.pages()[0] || await context.newPage();
-    page.on('pageerror', (error) => log(`page error: ${error.message}`));
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
     await page.addInitScript(WATCH_SCRIPT);
     const game = new GamePage(page);
     Object.assign(game, {origin, site: values.site, shots: values.shots});
     const player = new Player(game, new References(values.inspector, values.assets));
-    for (const [name, run] of [['play', () => playRun(game, player, page)],
-      ['file', () => fileRun(game, page)], ['small window', () => smallWindowRun(game, page)]]) {
+    const runs = [['play', () => playRun(game, player, page)], ['file', () => fileRun(game, page)],
+      ['high density', () => highDensityRun(game, page)],
+      ['small window', () => smallWindowRun(game, page)]];
+    count = runs.length;
+    for (const [name, run] of runs) {
       try {
         await run();
+        if (errors.length) throw new Failure(`the page threw: ${errors.splice(0).join('; ')}`);
         log(`${name}: passed`);
       } catch (error) {
         failed++;
@@ -168,7 +196,7 @@ async function main() {
     server.kill();
     fs.rmSync(profile, {recursive: true, force: true});
   }
-  log(`${3 - failed} passed, ${failed} failed`);
+  log(`${count - failed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);
 }
 

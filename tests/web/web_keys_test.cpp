@@ -1,11 +1,12 @@
 // web_keys_test.cpp -- browser key names become the desktop's key strings.
+#include "platform/web/web_keys.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
 #include "platform/keyboard.h"
-#include "platform/web/web_keys.h"
 
 namespace pathsong {
 namespace {

@@ -65,8 +65,7 @@ void WebHost::endGraphics() {
 void WebHost::present(const Pixels& pixels, const Palette& palette) {
   std::array<std::array<std::uint8_t, 4>, kScreenColours> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
-    colours[i] = {widen(palette[i].red), widen(palette[i].green), widen(palette[i].blue),
-                  kOpaque};
+    colours[i] = {widen(palette[i].red), widen(palette[i].green), widen(palette[i].blue), kOpaque};
   }
   for (std::size_t i = 0; i < pixels.size(); ++i) {
     const auto& colour = colours[pixels[i] % kScreenColours];
