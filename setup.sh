@@ -13,6 +13,8 @@ packages=(g++ cmake make pkg-config libsdl2-dev libgtest-dev)
 if [ "$mode" = test ]; then
   # The tests also drive the game in a real X window and check the decoder against giflib.
   packages+=(libgif-dev libbenchmark-dev libstb-dev xvfb python3 python3-xlib clang libclang-rt-dev)
+  # The packaging tests check the install with these and judge the Debian package.
+  packages+=(desktop-file-utils appstream lintian)
 fi
 
 # --- The browser build. `web` builds the page and serves it on loopback; the tests also build
@@ -72,6 +74,12 @@ case "$mode" in
     cmake --build "$build_dir-fuzz" -j "$jobs" --target fuzz_picture fuzz_seeds
     ctest --test-dir "$build_dir-fuzz" -L fuzz --output-on-failure
     ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
+
+    # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer
+    # (tests/sanitizers/run.sh holds their settings and the leak suppressions).
+    cmake -S . -B "$build_dir-asan" -DCMAKE_BUILD_TYPE=Debug -DPATHSONG_SANITIZE=ON >/dev/null
+    cmake --build "$build_dir-asan" -j "$jobs"
+    bash tests/sanitizers/run.sh "$build_dir-asan" -j "$jobs"
     test_web
     ;;
   *)

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <random>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +42,77 @@ void greyTable(std::vector<std::uint8_t>& bytes) {
   }
 }
 
+// A continuous-tone picture like a photograph: smooth value noise over several scales (sky,
+// hills, texture) with a few soft-edged bright and dark shapes, in grey levels 0 to 15.
+std::vector<double> photoLevels(int width, int height, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<double> levels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  double amplitude = 0.5;
+  for (int cell = 160; cell >= 5; cell /= 2, amplitude *= 0.55) {
+    const int columns = width / cell + 2;
+    const int rows = height / cell + 2;
+    std::vector<double> lattice(static_cast<std::size_t>(columns * rows));
+    for (double& value : lattice) {
+      value = unit(random);
+    }
+    const auto at = [&](int cx, int cy) { return lattice[static_cast<std::size_t>(cy * columns + cx)]; };
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const double fx = static_cast<double>(x) / cell;
+        const double fy = static_cast<double>(y) / cell;
+        const int cx = static_cast<int>(fx);
+        const int cy = static_cast<int>(fy);
+        const double tx = (fx - cx) * (fx - cx) * (3 - 2 * (fx - cx));
+        const double ty = (fy - cy) * (fy - cy) * (3 - 2 * (fy - cy));
+        const double top = at(cx, cy) + (at(cx + 1, cy) - at(cx, cy)) * tx;
+        const double bottom = at(cx, cy + 1) + (at(cx + 1, cy + 1) - at(cx, cy + 1)) * tx;
+        levels[static_cast<std::size_t>(y * width + x)] += amplitude * (top + (bottom - top) * ty);
+      }
+    }
+  }
+  for (int shape = 0; shape < 12; ++shape) {
+    const double centreX = unit(random) * width;
+    const double centreY = unit(random) * height;
+    const double radius = 20 + unit(random) * 90;
+    const double lift = unit(random) < 0.5 ? -0.35 : 0.35;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const double distance = std::hypot(x - centreX, y - centreY);
+        const double edge = std::clamp((radius - distance) / 6.0, 0.0, 1.0);
+        levels[static_cast<std::size_t>(y * width + x)] += lift * edge;
+      }
+    }
+  }
+  for (double& level : levels) {
+    level = std::clamp(level * 15.0, 0.0, 15.0);
+  }
+  return levels;
+}
+
+// Floyd-Steinberg error diffusion of grey levels to the 16 whole levels.
+std::vector<std::uint8_t> floydSteinberg(std::vector<double> levels, int width, int height) {
+  std::vector<std::uint8_t> pixels(levels.size());
+  const auto spread = [&](int x, int y, double error) {
+    if (x >= 0 && x < width && y < height) {
+      levels[static_cast<std::size_t>(y * width + x)] += error;
+    }
+  };
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const double level = levels[static_cast<std::size_t>(y * width + x)];
+      const double chosen = std::clamp(std::round(level), 0.0, 15.0);
+      pixels[static_cast<std::size_t>(y * width + x)] = static_cast<std::uint8_t>(chosen);
+      const double error = level - chosen;
+      spread(x + 1, y, error * 7 / 16);
+      spread(x - 1, y + 1, error * 3 / 16);
+      spread(x, y + 1, error * 5 / 16);
+      spread(x + 1, y + 1, error * 1 / 16);
+    }
+  }
+  return pixels;
+}
+
 }  // namespace
 
 std::vector<BenchFile> benchFiles() {
@@ -53,22 +126,28 @@ std::vector<BenchFile> benchFiles() {
   std::sort(assets.begin(), assets.end());
   for (const auto& path : assets) {
     std::ifstream in(path, std::ios::binary);
-    files.push_back({path.filename().string(),
-                     {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}});
+    BenchFile& file = files.emplace_back();
+    file.name = path.filename().string();
+    file.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    file.isGamePicture = true;
   }
   std::vector<gif_writer::Rgb> palette(16);
   const std::pair<const char*, testing::Art> arts[] = {{"flat", testing::Art::flat},
                                                        {"dithered", testing::Art::dithered},
                                                        {"noise", testing::Art::noise}};
-  for (const auto& [name, art] : arts) {
-    const auto pixels = testing::makeArt(art, kScreenWidth, kScreenHeight, 16, 11);
-    for (gif_writer::Interlace interlace :
-         {gif_writer::Interlace::no, gif_writer::Interlace::yes}) {
+  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> art;
+  for (const auto& [name, kind] : arts) {
+    art.emplace_back(name, testing::makeArt(kind, kScreenWidth, kScreenHeight, 16, 11));
+  }
+  art.emplace_back("photo-fs", floydSteinberg(photoLevels(kScreenWidth, kScreenHeight, 11),
+                                              kScreenWidth, kScreenHeight));
+  for (const auto& [name, pixels] : art) {
+    for (gif_writer::Interlace interlace : {gif_writer::Interlace::no, gif_writer::Interlace::yes}) {
       gif_writer::EncodeOptions options;
       options.interlace = interlace;
-      files.push_back(
-          {std::string(name) + (interlace == gif_writer::Interlace::yes ? "-interlaced" : ""),
-           gif_writer::encode(kScreenWidth, kScreenHeight, pixels, palette, options)});
+      BenchFile& file = files.emplace_back();
+      file.name = name + (interlace == gif_writer::Interlace::yes ? "-interlaced" : "");
+      file.bytes = gif_writer::encode(kScreenWidth, kScreenHeight, pixels, palette, options);
     }
   }
   for (BenchFile& file : files) {

@@ -1,8 +1,8 @@
-// decode_bench.cpp -- one picture per iteration: our loader against giflib and stb_image.
+// decode_bench.cpp -- one picture per iteration: our loader against giflib, stb_image and Wuffs.
 //
 // Every file is given a grey colour table (entry i is (i, i, i)) so that stb_image's one-channel
-// output is the colour index; the compressed data is untouched. All three decoders are first
-// checked to give the same indices. Ours reads through loadPicture from an in-memory file.
+// output is the colour index; the compressed data is untouched. All decoders are first checked
+// to give the same indices. Wuffs takes part when its source was found at configure time. Ours reads through loadPicture from an in-memory file.
 // Times are processor time per picture, which a busy machine disturbs less than wall time.
 #include <benchmark/benchmark.h>
 
@@ -18,6 +18,9 @@
 #include "bench_files.h"
 #include "peers.h"
 #include "pictures/picture_loader.h"
+#ifdef PATHSONG_HAVE_WUFFS
+#include "wuffs_peer.h"
+#endif
 
 namespace {
 
@@ -40,10 +43,29 @@ struct OurDecoder {
   }
 };
 
-enum class Peer { ours, giflib, stb };
-constexpr std::array<const char*, 3> kPeerNames{"ours", "giflib", "stb_image"};
+enum class Peer { ours, giflib, stb, wuffs };
+constexpr std::array<const char*, 4> kPeerNames{"ours", "giflib", "stb_image", "wuffs"};
+#ifdef PATHSONG_HAVE_WUFFS
+constexpr std::array kPeers{Peer::ours, Peer::giflib, Peer::stb, Peer::wuffs};
+#else
+constexpr std::array kPeers{Peer::ours, Peer::giflib, Peer::stb};
+#endif
 
-bool decodeWith(Peer peer, OurDecoder& ours, const BenchFile& file, Indices& indices) {
+// Wuffs' decoder state, which its caller provides; made once and set up afresh per picture.
+struct WuffsDecoder {
+#ifdef PATHSONG_HAVE_WUFFS
+  std::vector<std::uint8_t> state = std::vector<std::uint8_t>(wuffsPeerStateSize());
+  bool decode(const BenchFile& file, Indices& indices) {
+    return wuffsPeerDecode(state.data(), file.bytes.data(), file.bytes.size(), indices.data(),
+                           kScreenWidth, kScreenHeight) != 0;
+  }
+#else
+  bool decode(const BenchFile&, Indices&) { return false; }
+#endif
+};
+
+bool decodeWith(Peer peer, OurDecoder& ours, WuffsDecoder& wuffs, const BenchFile& file,
+                Indices& indices) {
   switch (peer) {
     case Peer::ours:
       return ours.decode(file, indices);
@@ -51,6 +73,8 @@ bool decodeWith(Peer peer, OurDecoder& ours, const BenchFile& file, Indices& ind
       return bench::giflibDecode(file.bytes, indices);
     case Peer::stb:
       return bench::stbDecode(file.bytes, indices);
+    case Peer::wuffs:
+      return wuffs.decode(file, indices);
   }
   return false;
 }
@@ -77,14 +101,19 @@ class CollectingReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   const std::vector<BenchFile> files = bench::benchFiles();
+#ifndef PATHSONG_HAVE_WUFFS
+  std::printf("Wuffs is left out: its source %s was not found at configure time\n",
+              PATHSONG_WUFFS_MISSING);
+#endif
   auto ours = std::make_unique<OurDecoder>();
+  auto wuffs = std::make_unique<WuffsDecoder>();
   auto reference = std::make_unique<Indices>();
   auto indices = std::make_unique<Indices>();
 
   for (const BenchFile& file : files) {
-    for (Peer peer : {Peer::ours, Peer::giflib, Peer::stb}) {
+    for (Peer peer : kPeers) {
       indices->fill(0);
-      if (!decodeWith(peer, *ours, file, *indices)) {
+      if (!decodeWith(peer, *ours, *wuffs, file, *indices)) {
         std::cerr << kPeerNames[static_cast<int>(peer)] << " cannot decode " << file.name << '\n';
         return 1;
       }
@@ -99,7 +128,7 @@ int main(int argc, char** argv) {
           (file.name + "/" + kPeerNames[static_cast<int>(peer)]).c_str(),
           [&, peer](benchmark::State& state) {
             for (auto _ : state) {
-              decodeWith(peer, *ours, file, *indices);
+              decodeWith(peer, *ours, *wuffs, file, *indices);
               benchmark::DoNotOptimize(indices->data());
             }
             state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
@@ -111,23 +140,47 @@ int main(int argc, char** argv) {
   CollectingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
+  // The ratio of a peer's time to ours on each picture; above 1 where ours is faster. Over
+  // the game's nine pictures together, the ratio of the summed times.
   double slowestGiflib = 1e9;
   double slowestStb = 1e9;
-  std::printf("\n%-22s %10s %10s %10s %8s %8s\n", "picture", "ours us", "giflib us", "stb us",
-              "x giflib", "x stb");
+  double slowestWuffs = 1e9;
+  double gameUs = 0;
+  double gameWuffsUs = 0;
+  std::printf("\n%-22s %10s %10s %10s %10s %8s %8s %8s\n", "picture", "ours us", "giflib us",
+              "stb us", "wuffs us", "x giflib", "x stb", "x wuffs");
   for (const BenchFile& file : files) {
     const double us = reporter.nanos[file.name + "/ours"];
     const double gifUs = reporter.nanos[file.name + "/giflib"];
     const double stbUs = reporter.nanos[file.name + "/stb_image"];
+    const double wuffsUs = reporter.nanos[file.name + "/wuffs"];
     if (us <= 0) {
       continue;  // filtered out
     }
     slowestGiflib = std::min(slowestGiflib, gifUs / us);
     slowestStb = std::min(slowestStb, stbUs / us);
-    std::printf("%-22s %10.1f %10.1f %10.1f %8.2f %8.2f\n", file.name.c_str(), us, gifUs, stbUs,
-                gifUs / us, stbUs / us);
+    if (wuffsUs > 0) {
+      slowestWuffs = std::min(slowestWuffs, wuffsUs / us);
+    }
+    if (file.isGamePicture) {
+      gameUs += us;
+      gameWuffsUs += wuffsUs;
+    }
+    std::printf("%-22s %10.1f %10.1f %10.1f %10.1f %8.2f %8.2f %8.2f\n", file.name.c_str(), us,
+                gifUs, stbUs, wuffsUs, gifUs / us, stbUs / us, wuffsUs / us);
   }
-  std::printf("slowest ratio over giflib: %.2f; over stb_image: %.2f\n", slowestGiflib, slowestStb);
+  if (slowestWuffs < 1e9) {
+    std::printf("slowest ratio over giflib: %.2f; over stb_image: %.2f; over wuffs: %.2f\n",
+                slowestGiflib, slowestStb, slowestWuffs);
+  } else {
+    std::printf("slowest ratio over giflib: %.2f; over stb_image: %.2f; over wuffs: left out\n",
+                slowestGiflib, slowestStb);
+  }
+  if (gameUs > 0 && gameWuffsUs > 0) {
+    std::printf("the game's pictures over wuffs: %.2f\n", gameWuffsUs / gameUs);
+  } else {
+    std::printf("the game's pictures over wuffs: left out\n");
+  }
   bench::closeBenchFiles(files);
   return 0;
 }

@@ -1,5 +1,9 @@
 // main.cpp -- the program's entry: builds the real host, runs the start-up order and the
 // games, and leaves with the status the program was ended with.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -10,7 +14,39 @@
 #include "platform/sdl/sdl_host.h"
 #include "run/run.h"
 
+namespace {
+
+// A standard descriptor that was closed would go to the next file opened (the display's
+// socket), and every line meant for the terminal would be written into it.
+void fillClosedStandardDescriptors() {
+  for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
+    if (::fcntl(descriptor, F_GETFD) < 0) {
+      ::open("/dev/null", O_RDWR);  // takes the lowest free number: this one
+    }
+  }
+}
+
+// The terminal or session closing asks the program to stop, as SIGTERM does: the SDL
+// backend turns SIGTERM into the orderly end.
+void hangUpAsTerminate(int /*signal*/) {
+  std::raise(SIGTERM);
+}
+
+// Before any library is set up. A reader that went away (SIGPIPE) is a failed write, not
+// the program's end.
+void prepareProcess() {
+  fillClosedStandardDescriptors();
+  std::signal(SIGPIPE, SIG_IGN);
+  // A hang-up the caller chose to ignore (nohup) stays ignored.
+  if (std::signal(SIGHUP, hangUpAsTerminate) == SIG_IGN) {
+    std::signal(SIGHUP, SIG_IGN);
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  prepareProcess();
   const std::vector<const char*> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const pathsong::CommandLine line = pathsong::parseCommandLine(arguments);
   if (const auto status = pathsong::answerWithoutPlaying(line, "pathsong", PATHSONG_VERSION)) {

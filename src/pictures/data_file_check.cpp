@@ -6,10 +6,10 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "input/waits.h"
+#include "pictures/file_descriptor.h"
 #include "run/run.h"
 
 namespace pathsong {
@@ -18,23 +18,6 @@ namespace {
 constexpr std::string_view kPlace = "DataFileCheck";
 // New files get ordinary permissions, which the user's umask then narrows.
 constexpr mode_t kNewFileMode = 0666;
-
-// Owns one descriptor, so the check never leaves a file open on any path out of it.
-class OpenFile {
- public:
-  explicit OpenFile(int descriptor) : descriptor_(descriptor) {}
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  ~OpenFile() {
-    if (descriptor_ >= 0) {
-      ::close(descriptor_);
-    }
-  }
-  int descriptor() const { return descriptor_; }
-
- private:
-  int descriptor_;
-};
 
 // The message of the fatal report for a failed open or create.
 std::string_view failureMessage(int error) {
@@ -56,34 +39,36 @@ std::string_view failureMessage(int error) {
 // Creates the missing file empty. The create is exclusive and follows no symbolic link,
 // so a link or a file that appeared meanwhile is never written through.
 void createEmpty(Run& run, const std::string& name) {
-  const OpenFile created(
+  const FileDescriptor created(
       ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode));
-  if (created.descriptor() < 0) {
+  if (!created.isOpen()) {
     run.platform.fatalError(failureMessage(errno), kPlace);
   }
 }
 
 struct Measured {
-  std::uint32_t length;
-  bool created;  // the file was missing and is now there, empty
+  std::int64_t length;   // in full, never cut to 32 bits
+  bool created = false;  // the file was missing and is now there, empty
+  bool notRegular = false;
 };
 
-// The file's length as a 32-bit count; a missing file is created and measures 0.
+// The file's length; a missing file is created and measures 0. A name that is not a regular
+// file (a FIFO, a device, a directory) is never an unaltered picture, and opening it must not
+// wait: it is refused unread.
 Measured measuredLength(Run& run, std::string_view fileName) {
   const std::string name(fileName);
-  const OpenFile file(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.descriptor() < 0) {
-    if (errno != ENOENT) {
-      run.platform.fatalError(failureMessage(errno), kPlace);
+  const ReadOnlyFile opened = openRegularFile(name);
+  if (opened.notRegular) {
+    return {.length = -1, .notRegular = true};
+  }
+  if (!opened.file.isOpen()) {
+    if (opened.error != ENOENT) {
+      run.platform.fatalError(failureMessage(opened.error), kPlace);
     }
     createEmpty(run, name);
-    return {0, true};
+    return {.length = 0, .created = true};
   }
-  const off_t end = ::lseek(file.descriptor(), 0, SEEK_END);
-  if (end < 0) {
-    run.platform.fatalError(failureMessage(errno), kPlace);
-  }
-  return {static_cast<std::uint32_t>(end), false};
+  return {.length = opened.length};
 }
 
 // The screen's text says only that a file is missing or altered; a person at a terminal
@@ -93,11 +78,15 @@ void tellWhichFile(Run& run, const CheckedFile& file, const Measured& measured) 
   const std::string folder = std::filesystem::current_path(error).string();
   const std::string where = error ? std::string("the current folder") : folder;
   const std::string name(file.name);
-  run.platform.tellTerminal(
-      measured.created ? "pathsong: " + name + " is missing in " + where
-                       : "pathsong: " + name + " in " + where + " is altered (" +
-                             std::to_string(measured.length) + " bytes instead of " +
-                             std::to_string(file.length) + ")");
+  if (measured.created) {
+    run.platform.tellTerminal("pathsong: " + name + " is missing in " + where);
+  } else if (measured.notRegular) {
+    run.platform.tellTerminal("pathsong: " + name + " in " + where + " is not a regular file");
+  } else {
+    run.platform.tellTerminal("pathsong: " + name + " in " + where + " is altered (" +
+                              std::to_string(measured.length) + " bytes instead of " +
+                              std::to_string(file.length) + ")");
+  }
 }
 
 [[noreturn]] void refuseToStart(Run& run) {
@@ -114,7 +103,7 @@ void tellWhichFile(Run& run, const CheckedFile& file, const Measured& measured) 
 void DataFileCheck(Run& run) {
   for (const CheckedFile& file : kCheckedFiles) {
     const Measured measured = measuredLength(run, file.name);
-    if (measured.length != file.length) {
+    if (measured.length != static_cast<std::int64_t>(file.length)) {
       tellWhichFile(run, file, measured);
       refuseToStart(run);
     }

@@ -42,9 +42,11 @@ inline constexpr std::array<std::string_view, 9> kDataFileErrorText{
 };
 
 // Returns only when all eight checked files in the current folder have their delivered
-// lengths. A missing file is created empty (and so fails the check); a file that cannot be
-// opened or created ends the program with the fatal error report. Any other failure prints
-// the error text, waits for a key or a click and ends the program with status failure.
+// lengths, compared in full. A missing file is created empty (and so fails the check); a
+// name that is no regular file (a FIFO, a device, a directory) fails it unread; a file that
+// cannot be opened or created ends the program with the fatal error report. Any other
+// failure prints the error text, waits for a key or a click and ends the program with status
+// failure.
 void DataFileCheck(Run& run);
 
 }  // namespace pathsong

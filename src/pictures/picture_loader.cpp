@@ -1,7 +1,6 @@
 // picture_loader.cpp -- loadPicture: check the arguments, clip, open, decode, close.
 #include "pictures/picture_loader.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <utility>
 
 #include "pictures/decoder.h"
+#include "pictures/file_descriptor.h"
 
 namespace pathsong {
 namespace {
@@ -29,46 +29,25 @@ bool parentExists(const std::string& name) {
   return ::stat(parent.c_str(), &status) == 0;
 }
 
-// The picture file, open for reading for the length of one load. close() reports its
-// outcome; a file still open when the object goes is closed without one.
-class PictureFile {
- public:
-  PictureFile() = default;
-  PictureFile(const PictureFile&) = delete;
-  PictureFile& operator=(const PictureFile&) = delete;
-  ~PictureFile() {
-    if (descriptor_ >= 0) {
-      ::close(descriptor_);
-    }
+// Opens the picture file for reading; only a regular file is taken, so a FIFO or a device in
+// its place neither blocks the game nor is read, and fails as a refused access.
+PictureStatus openPicture(const std::string& name, FileDescriptor& file) {
+  ReadOnlyFile opened = openRegularFile(name);
+  if (opened.notRegular) {
+    return static_cast<PictureStatus>(kFileErrorBase +
+                                      static_cast<std::int16_t>(FileError::accessDenied));
   }
-
-  PictureStatus open(const std::string& name) {
-    descriptor_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor_ < 0) {
-      const int error = errno;
-      // A missing directory is "path not found", as DOS tells it apart from a missing file.
-      if (error == ENOENT && !parentExists(name)) {
-        return static_cast<PictureStatus>(kFileErrorBase +
-                                          static_cast<std::int16_t>(FileError::pathNotFound));
-      }
-      return fileErrorStatus(error, FileOperation::open);
+  if (!opened.file.isOpen()) {
+    // A missing directory is "path not found", as DOS tells it apart from a missing file.
+    if (opened.error == ENOENT && !parentExists(name)) {
+      return static_cast<PictureStatus>(kFileErrorBase +
+                                        static_cast<std::int16_t>(FileError::pathNotFound));
     }
-    return PictureStatus::ok;
+    return fileErrorStatus(opened.error, FileOperation::open);
   }
-
-  PictureStatus close() {
-    const int descriptor = std::exchange(descriptor_, -1);
-    if (::close(descriptor) != 0) {
-      return fileErrorStatus(errno, FileOperation::close);
-    }
-    return PictureStatus::ok;
-  }
-
-  int descriptor() const { return descriptor_; }
-
- private:
-  int descriptor_ = -1;
-};
+  file = std::move(opened.file);
+  return PictureStatus::ok;
+}
 
 // Keeps the normalised clip rectangle; false when it lies wholly off the screen.
 bool keepClipRectangle(const PictureRequest& request, PictureWorkArea& area) {
@@ -146,12 +125,12 @@ std::int16_t PictureLoader::loadPicture(const PictureRequest& request,
     return kLoadSucceeded;  // nothing to draw, and the file is never opened
   }
 
-  PictureFile file;
-  lastStatus_ = file.open(request.fileName);
+  FileDescriptor file;
+  lastStatus_ = openPicture(request.fileName, file);
   if (lastStatus_ != PictureStatus::ok) {
     return kLoadFailed;
   }
-  area.fileHandle = file.descriptor();
+  area.fileHandle = file.get();
   lastStatus_ = readFirstBuffer(area);
   if (lastStatus_ == PictureStatus::ok) {
     DecodeContext context{area, request, display};
@@ -159,9 +138,8 @@ std::int16_t PictureLoader::loadPicture(const PictureRequest& request,
   }
   const std::int16_t result = lastStatus_ == PictureStatus::ok ? kLoadSucceeded : kLoadFailed;
   // A failing close is recorded but leaves the result as it was.
-  const PictureStatus closed = file.close();
-  if (closed != PictureStatus::ok) {
-    lastStatus_ = closed;
+  if (const int error = file.close(); error != 0) {
+    lastStatus_ = fileErrorStatus(error, FileOperation::close);
   }
   return result;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace pathsong {
@@ -59,28 +60,30 @@ struct PictureWorkArea {
   std::uint8_t rowStep;
   std::uint8_t noGlobalTable;
   std::uint8_t isInterlaced;
-  // LZW state.
+  // LZW state: the table's first entry after the roots, the first code width, the entry the
+  // next string makes, and the code before the current one (none after a clear code).
   std::uint16_t firstFreeCode;
-  std::uint16_t initialLimit;
+  std::uint8_t initialWidth;
   std::uint16_t nextCode;
   std::uint16_t previousCode;
-  std::uint16_t firstPixel;
-  std::uint16_t initialMask;
-  std::uint8_t initialWidth;
-  // The running code reader: width, mask and limit of the codes, the bits not yet taken and
-  // the bytes left in the current sub-block.
+  // The code reader: the width of the codes, the bits not yet taken, the bytes left in the
+  // current sub-block.
   std::uint8_t codeWidth;
-  std::uint16_t codeMask;
-  std::uint16_t codeLimit;
   std::uint8_t bitCount;
   std::uint64_t bitBuffer;
   std::uint16_t subBlockLeft;
   std::uint8_t dataOver;  // FFh once a size byte 0 or the file's end ended the data
+  // The pixels of a string that ran past the end of its row, waiting on the string stack.
+  std::uint16_t pendingStart;
+  std::uint16_t pendingCount;
+  std::array<std::uint8_t, 16> unused;  // keeps the block at the size callers have always had
   // Buffers.
   std::array<std::uint8_t, kRowBufferSize> rowBuffer;
-  // Low 8 bits: the last pixel of the code's string. High 8 bits: its first pixel.
-  std::array<std::uint16_t, kMaxCodes> suffix;
-  std::array<std::uint16_t, kMaxCodes> prefix;
+  // The code table, one 32-bit entry per code (where the layout of old kept a 16-bit suffix
+  // table and a 16-bit prefix table): the last pixel of the code's string, its length, whether
+  // it is one colour, and the code of the string without its last pixel. lzw_table.h says
+  // how the bits are laid out; lzw_table.md shows the table at work.
+  std::array<std::uint32_t, kMaxCodes> codeTable;
   std::array<std::uint8_t, kStringStackSize> stringStack;
   std::array<std::uint8_t, kColourTableSize> colourTable;
   std::array<std::uint8_t, kFileBufferSize> fileBuffer;
@@ -95,5 +98,8 @@ inline constexpr int kPictureWorkAreaUsedBytes = 31526;
 
 static_assert(sizeof(PictureWorkArea) <= kPictureWorkAreaUsedBytes,
               "the decoder's state must fit the cleared part of the work area");
+// The block's size is part of what callers see; it does not grow with the decoder.
+inline constexpr std::size_t kPictureWorkAreaBytes = 31408;
+static_assert(sizeof(PictureWorkArea) == kPictureWorkAreaBytes, "the work area keeps its size");
 
 }  // namespace pathsong

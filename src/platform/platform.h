@@ -49,7 +49,6 @@ inline constexpr int kCalibrationBoundTicks = 20;
 // The short pause of the fatal report before it waits for a new key.
 inline constexpr Nanos kFatalPause = 250'000'000;
 
-
 enum class ExitStatus { success = 0, failure = 1 };
 
 // Thrown by endProgram: the one exception of the game, caught only by the program's entry
@@ -165,7 +164,7 @@ class Platform final : public FatalReporter {
   [[noreturn]] void quit() { endProgram(quitStatus_); }
   // Marks the run as failed at start-up: from now on a quit ends it with a failure too.
   void startUpCheckFailed() { quitStatus_ = ExitStatus::failure; }
-  // One line for a person at a terminal; the screen is the player's, this is the user's.
+  // One line for a person at a terminal, beside what the screen shows (Host::tellTerminal).
   void tellTerminal(std::string_view line) { host_.tellTerminal(line); }
   // The fatal error report ("Illegal function call" and the place), a key wait, exit 1.
   [[noreturn]] void fatalError(std::string_view message, std::string_view place) override;

@@ -54,6 +54,70 @@ std::vector<std::uint8_t> pattern(int width, int height, int colours) {
   return pixels;
 }
 
+// Long runs of one colour: strings that are filled, 2 to thousands of pixels long.
+std::vector<std::uint8_t> flatBands(int width, int height) {
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height));
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const std::size_t x = i % static_cast<std::size_t>(width);
+    const std::size_t y = i / static_cast<std::size_t>(width);
+    pixels[i] = static_cast<std::uint8_t>(((x / 37) + (y / 23) * 3) % 5);
+  }
+  return pixels;
+}
+
+// Codes packed at a fixed width, for the minimum code sizes 0 and 1 whose width never grows.
+std::vector<std::uint8_t> packedCodes(const std::vector<unsigned>& codes, int width) {
+  gif_writer::CodeWriter writer;
+  for (unsigned code : codes) {
+    writer.put(code, width);
+  }
+  return writer.bytes();
+}
+
+// The seeds for the decoder's rarer paths: runs filled in pieces of every size, a table that
+// fills and stays full, strings too long for the table to keep their length (a one-colour
+// image of more than two million pixels, interlaced so the clip rectangle does not stop it),
+// strings that run across many rows of a narrow image, a header longer than the file buffer,
+// the code of the entry about to be made right after a clear code, and the minimum code
+// sizes 0 and 1.
+void writeRarePathSeeds(const std::string& directory, int& number,
+                        const std::vector<gif_writer::Rgb>& palette) {
+  writeSeed(directory, number, 0, gif_writer::encode(300, 40, flatBands(300, 40), palette));
+  gif_writer::EncodeOptions keep;  // noise fills the table, which the writer then keeps full
+  keep.fullTable = gif_writer::FullTable::keep;
+  keep.minCodeSize = 2;
+  keep.endCode = gif_writer::EndCode::no;  // and the data ends, without an end code, before the image
+  std::vector<std::uint8_t> noise(256 * 96);
+  std::uint32_t state = 12345;
+  for (std::uint8_t& pixel : noise) {
+    state = state * 1664525u + 1013904223u;
+    pixel = static_cast<std::uint8_t>(state >> 30);
+  }
+  writeSeed(directory, number, 0, gif_writer::encode(256, 120, noise, palette, keep));
+  gif_writer::EncodeOptions interlaced;
+  interlaced.interlace = gif_writer::Interlace::yes;
+  const std::vector<std::uint8_t> oneColour(1536 * 1400, 3);
+  writeSeed(directory, number, 0, gif_writer::encode(1536, 1400, oneColour, palette, interlaced));
+  writeSeed(directory, number, 1, gif_writer::encode(2, 2000, flatBands(2, 2000), palette));
+  gif_writer::EncodeOptions longHeader;
+  longHeader.extensions = {{0xFE, std::vector<std::uint8_t>(40 * 255, 'c')}};
+  writeSeed(directory, number, 0, gif_writer::encode(16, 8, pattern(16, 8, 16), palette, longHeader));
+  gif_writer::EncodeOptions sizeOne;  // clear 2, end 3, codes of 2 bits for good
+  sizeOne.minCodeSize = 1;
+  sizeOne.imageData = packedCodes({2, 0, 1, 1, 4, 5, 0, 3}, 2);
+  writeSeed(directory, number, 0, gif_writer::encode(8, 1, {}, palette, sizeOne));
+  gif_writer::EncodeOptions entryAfterClear;  // the code of the entry about to be made, after a clear
+  entryAfterClear.minCodeSize = 2;
+  entryAfterClear.imageData = packedCodes({4, 1, 4, 6, 5}, 3);
+  writeSeed(directory, number, 0, gif_writer::encode(4, 1, {}, palette, entryAfterClear));
+  entryAfterClear.imageData = packedCodes({4, 1, 7, 5}, 3);  // a code above the next entry
+  writeSeed(directory, number, 0, gif_writer::encode(4, 1, {}, palette, entryAfterClear));
+  gif_writer::EncodeOptions sizeZero;  // clear 1, end 2 (which 1-bit codes never reach)
+  sizeZero.minCodeSize = 0;
+  sizeZero.imageData = packedCodes({1, 0, 0, 0, 0, 1, 0, 0, 0}, 1);
+  writeSeed(directory, number, 0, gif_writer::encode(8, 1, {}, palette, sizeZero));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,6 +150,7 @@ int main(int argc, char** argv) {
       writeSeed(directory, number, static_cast<std::uint8_t>(variant % 3), file);
     }
   }
+  writeRarePathSeeds(directory, number, palette);
   std::cout << number << " seeds in " << directory << '\n';
   return 0;
 }

@@ -12,11 +12,13 @@ namespace {
 
 // Where the player rests the mouse: inside no click area, clear of the pads and texts.
 constexpr screen_watch::Point kRest{600, 380};
-// A person takes a moment before acting on a new screen, and tries again if nothing
-// happened for a good while.
-constexpr long kReactionPumps = 400;
-constexpr long kRetryPumps = 4000;
-constexpr long kHoldLimitPumps = 3000;
+// A person acts a moment after the screen last changed (the picture, then its prompt or the
+// pointer), answers a pad choice a moment after its pointer appears, and tries again if
+// nothing happened for a good while. All in the host's virtual time, however often it pumps.
+constexpr Nanos kReaction = 400'000'000;
+constexpr Nanos kPadReaction = 300'000'000;
+constexpr Nanos kRetry = 4 * kNanosPerSecond;
+constexpr Nanos kHoldLimit = 3 * kNanosPerSecond;
 
 constexpr int kRow27Top = 26 * 16;
 constexpr Rect kRow27{0, kRow27Top, kScreenWidth - 1, kRow27Top + 15};
@@ -46,18 +48,21 @@ void TestPlayer::operator()(ScriptedHost& host) {
     started_ = true;
     screen_watch::restAt(host, kRest);
   }
-  ++pumpsInView_;
-  ++pumpsSinceAction_;
-  if (holding_) {
-    ++holdPumps_;
-  }
+  now_ = host.monotonicNow();
   if (host.presents() != seenPresents_) {
     seenPresents_ = host.presents();
+    changedAt_ = now_;
     look(host);
   }
-  if (holding_ && (view_ != holdView_ || holdPumps_ > kHoldLimitPumps ||
+  if (holding_ && (view_ != holdView_ || now_ - holdStartedAt_ > kHoldLimit ||
                    (!games_.empty() && game().ownFlashes.size() != holdFlashes_))) {
     releaseHold(host);
+  }
+  if (askPending_ && now_ - askedAt_ >= kPadReaction) {
+    askPending_ = false;
+    if (view_ == View::playField && pointerShown_) {
+      answerAsk(host);
+    }
   }
   actOnView(host);
 }
@@ -76,8 +81,6 @@ void TestPlayer::look(ScriptedHost& host) {
 void TestPlayer::enterView(ScriptedHost& host, View view) {
   const View before = view_;
   view_ = view;
-  pumpsInView_ = 0;
-  pumpsSinceAction_ = 0;
   actionsInView_ = 0;
   if (view == View::title && before != View::title) {
     if (!games_.empty() && games_.back().end == View::unknown) {
@@ -94,6 +97,7 @@ void TestPlayer::enterView(ScriptedHost& host, View view) {
     redrawDone_ = false;
     slipDone_ = false;
     pointerShown_ = false;
+    askPending_ = false;
     padLit_ = {};
     lastRow27_.reset();
   }
@@ -169,13 +173,19 @@ void TestPlayer::lookAtField(ScriptedHost& host, const Pixels& frame) {
 
 void TestPlayer::onAsked(ScriptedHost& host) {
   GameRecord& record = game();
-  record.askTimes.push_back(host.monotonicNow());
+  askedAt_ = host.monotonicNow();
+  record.askTimes.push_back(askedAt_);
   if (!askedThisTurn_) {
     askedThisTurn_ = true;
     record.demos.push_back(demo_);
     demo_.clear();
     answered_ = 0;
   }
+  askPending_ = true;  // answered once the reaction time has passed
+}
+
+void TestPlayer::answerAsk(ScriptedHost& host) {
+  GameRecord& record = game();
   const std::vector<int>& shown = record.demos.back();
   if (answered_ >= shown.size()) {
     return;  // more asks than pads shown: the record will show it
@@ -185,7 +195,7 @@ void TestPlayer::onAsked(ScriptedHost& host) {
   const int right = shown[answered_];
   if (atSlip(turn, step)) {
     record.toneAtSlip = host.tones().size();
-    record.slipAt = host.monotonicNow();
+    record.slipAt = askedAt_;  // the step was offered when its pointer appeared
     switch (plan().slip) {
       case Slip::wrongPad:
         slipDone_ = true;
@@ -235,8 +245,9 @@ void TestPlayer::actOnView(ScriptedHost& host) {
   if (games_.empty() || holding_) {
     return;
   }
-  const long wait = actionsInView_ == 0 ? kReactionPumps : kRetryPumps;
-  if (pumpsSinceAction_ < wait) {
+  // The first press waits for the screen to settle, a press again for the last one to fail.
+  const bool due = actionsInView_ == 0 ? now_ - changedAt_ >= kReaction : now_ - actedAt_ >= kRetry;
+  if (!due) {
     return;
   }
   const GamePlan& p = plan();
@@ -260,8 +271,8 @@ void TestPlayer::actOnView(ScriptedHost& host) {
       }
       if (view_ == View::credits) {
         // The picture carries the prompt's words itself; the game prints nothing over them.
-        game().creditsRowPrinted =
-            references_.changedShare(host.frame(), View::credits, screen_watch::textArea(30, 20, 46)) > 0;
+        game().creditsRowPrinted = references_.changedShare(host.frame(), View::credits,
+                                                            screen_watch::textArea(30, 20, 46)) > 0;
       }
       if (p.answer == Answer::byKey) {
         tapKey(host, " ");
@@ -290,33 +301,33 @@ void TestPlayer::actOnView(ScriptedHost& host) {
       return;
   }
   ++actionsInView_;
-  pumpsSinceAction_ = 0;
+  actedAt_ = now_;
 }
 
 void TestPlayer::beginHold(ScriptedHost& host, screen_watch::Point at) {
   screen_watch::holdAt(host, at);
   holding_ = true;
   holdView_ = view_;
-  holdPumps_ = 0;
+  holdStartedAt_ = now_;
   holdFlashes_ = games_.empty() ? 0 : game().ownFlashes.size();
   ++actionsInView_;
-  pumpsSinceAction_ = 0;
+  actedAt_ = now_;
 }
 
 void TestPlayer::releaseHold(ScriptedHost& host) {
   screen_watch::restAt(host, kRest);
   holding_ = false;
-  pumpsSinceAction_ = 0;
+  actedAt_ = now_;
 }
 
 void TestPlayer::tapKey(ScriptedHost& host, std::string key) {
   host.pressKey(std::move(key));
-  pumpsSinceAction_ = 0;
+  actedAt_ = now_;
 }
 
 void TestPlayer::tapDigit(ScriptedHost& host, int digit) {
   screen_watch::pressDigit(host, digit);
-  pumpsSinceAction_ = 0;
+  actedAt_ = now_;
 }
 
 }  // namespace pathsong::testing

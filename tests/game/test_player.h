@@ -63,9 +63,9 @@ struct GameRecord {
   std::size_t toneBegin = 0;   // index into the tone log where this game began
   std::size_t toneAtSlip = 0;  // index into the tone log at the slip
   Nanos slipAt = 0;
-  int iconScreensShown = 0;   // presents of the icon choice after a refused icon
-  std::string titleBanner;    // row 29 from column 25 of the title picture
-  std::string titlePrompt;    // row 30 from column 20 of the title picture
+  int iconScreensShown = 0;        // presents of the icon choice after a refused icon
+  std::string titleBanner;         // row 29 from column 25 of the title picture
+  std::string titlePrompt;         // row 30 from column 20 of the title picture
   bool creditsRowPrinted = false;  // row 30 of the credits differs from the picture there
 };
 
@@ -85,6 +85,7 @@ class TestPlayer {
   void enterView(ScriptedHost& host, View view);
   void actOnView(ScriptedHost& host);
   void onAsked(ScriptedHost& host);
+  void answerAsk(ScriptedHost& host);
   void answerPad(ScriptedHost& host, int pad, Answer how);
   void beginHold(ScriptedHost& host, screen_watch::Point at);
   void releaseHold(ScriptedHost& host);
@@ -99,14 +100,17 @@ class TestPlayer {
   std::vector<GameRecord> games_;
   bool started_ = false;
 
+  Nanos now_ = 0;
   long seenPresents_ = -1;
+  Nanos changedAt_ = 0;  // when the screen last changed
   View view_ = View::unknown;
-  long pumpsInView_ = 0;
-  long pumpsSinceAction_ = 0;
+  Nanos actedAt_ = 0;
   int actionsInView_ = 0;
 
   // The pad choice, as the player follows it.
   bool pointerShown_ = false;
+  bool askPending_ = false;  // a pad choice seen, not yet answered
+  Nanos askedAt_ = 0;
   std::array<bool, 6> padLit_{};
   bool askedThisTurn_ = false;
   std::size_t answered_ = 0;
@@ -120,7 +124,7 @@ class TestPlayer {
   bool holding_ = false;
   View holdView_ = View::unknown;
   std::size_t holdFlashes_ = 0;
-  long holdPumps_ = 0;
+  Nanos holdStartedAt_ = 0;
 };
 
 }  // namespace pathsong::testing

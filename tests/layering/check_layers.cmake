@@ -4,13 +4,13 @@
 #
 # The layers, lowest first: the platform (src/platform/), its backends (src/platform/sdl/,
 # src/platform/scripted/, src/platform/web/), the records (src/run/), the picture decoder
-# (src/pictures/ but for show_picture and data_file_check), input and pictures side by side,
-# the game (src/game/), and the program's entry (src/main.cpp). Only the SDL backend includes
-# SDL.
+# (src/pictures/ but for show_picture and data_file_check), input and pictures side by side
+# (each using only the other's entry operations: showPicture, the waits), the game
+# (src/game/), and the program's entry (src/main.cpp). Only the SDL backend includes SDL.
 
 # What each layer may include of the project, as regular expressions on the quoted path.
 set(backend "platform/(sdl|scripted|web)/")
-set(decoder_headers "pictures/(decoder|lzw_strings|picture_loader|picture_status|picture_work_area)\\.h")
+set(decoder_headers "pictures/(decoder|file_descriptor|lzw_code_reader|lzw_table|picture_loader|picture_status|picture_work_area)\\.h")
 set(platform_for_decoder "platform/(host|colour_registers)\\.h")
 
 function(allowed_for file out_allowed out_denied)
@@ -31,13 +31,15 @@ function(allowed_for file out_allowed out_denied)
     set(allowed "^(run|platform)/")
     set(denied "^${backend}")
   elseif(file MATCHES "^src/pictures/(show_picture|data_file_check)\\.")
-    set(allowed "^(pictures|input|run|platform)/")
+    # Of input only its entry operations: the waits.
+    set(allowed "^((pictures|run|platform)/|input/waits\\.h$)")
     set(denied "^${backend}")
   elseif(file MATCHES "^src/pictures/")
     set(allowed "^(${decoder_headers}|${platform_for_decoder})$")
     set(denied "^$")
   elseif(file MATCHES "^src/input/")
-    set(allowed "^(input|pictures|run|platform)/")
+    # Of pictures only its entry operation: showPicture.
+    set(allowed "^((input|run|platform)/|pictures/show_picture\\.h$)")
     set(denied "^${backend}")
   elseif(file MATCHES "^src/game/")
     set(allowed "^(game|input|pictures|run|platform)/")
@@ -68,7 +70,7 @@ foreach(file IN LISTS files)
     if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
       set(path ${CMAKE_MATCH_1})
       if(NOT path MATCHES "${allowed}" OR path MATCHES "${denied}")
-        message("${file}: #include \"${path}\" reaches into a higher layer")
+        message("${file}: #include \"${path}\" is not for this layer to include")
         math(EXPR faults "${faults} + 1")
       endif()
     elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<(SDL[^>]*)>")

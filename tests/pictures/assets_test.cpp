@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "pictures.h"
-#include "screens.h"
 #include "pictures/data_file_check.h"
+#include "screens.h"
 #include "support/screen_text.h"
 
 namespace pathsong {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/screen_text.h"
@@ -150,6 +151,42 @@ TEST_F(DataFileCheckTest, StopsAtTheFirstFileThatDiffersAndOpensNoLaterOne) {
                              " bytes instead of " + std::to_string(altered.length) + ")"
                        : "pathsong: " + name + " is missing in " + folder_.string();
     EXPECT_EQ(run_->host.terminalLines(), std::vector<std::string>{expectedLine});
+  }
+}
+
+TEST_F(DataFileCheckTest, ANameThatIsNoRegularFileOrTooLongInFullIsAnAlteredFile) {
+  // Each stands in place of "playfld.pic": the check neither waits on it nor reads it, it
+  // is not replaced, and the error text follows. The sparse file is 4 GiB longer than the
+  // picture, which a length cut to 32 bits would take for the right one.
+  constexpr std::size_t kAltered = 2;
+  const std::string name(kCheckedFiles[kAltered].name);
+#ifndef __EMSCRIPTEN__
+  constexpr std::uintmax_t kFourGiB = std::uintmax_t{1} << 32;
+#endif
+  const std::pair<std::string_view, std::function<void()>> cases[] = {
+      {"directory", [&] { fs::create_directory(name); }},
+      {"device", [&] { fs::create_symlink("/dev/zero", name); }},
+#ifndef __EMSCRIPTEN__  // Emscripten's file system makes no FIFO and no file past 4 GiB
+      {"fifo", [&] { ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0); }},
+      {"sparse 4 GiB more",
+       [&] {
+         writeFile(name, 0);
+         fs::resize_file(name, kFourGiB + kCheckedFiles[kAltered].length);
+       }},
+#endif
+  };
+  for (const auto& [what, make] : cases) {
+    SCOPED_TRACE(what);
+    TearDown();
+    SetUp();
+    writeGoodFiles(kAltered);
+    make();
+    const fs::file_type madeType = fs::symlink_status(name).type();
+    EXPECT_EQ(check(), ExitStatus::failure);
+    EXPECT_EQ(row(3), " *** ERROR ***");
+    EXPECT_EQ(row(9), "Press any Key To Exit !");
+    EXPECT_EQ(fs::symlink_status(name).type(), madeType);
+    EXPECT_FALSE(fs::exists(kCheckedFiles[kAltered + 1].name));
   }
 }
 

@@ -109,12 +109,13 @@ void PrintTo(const FileErrorCase& c, std::ostream* out) {
 class LoaderFileErrorTest : public PictureTest,
                             public ::testing::WithParamInterface<FileErrorCase> {};
 
-// A file that cannot be read gives -1 and 100 + the DOS error number; nothing is drawn and no
-// descriptor stays open.
+// A file that cannot be read (or is no regular file) gives -1 and 100 + the DOS error number;
+// nothing is drawn and no descriptor stays open.
 TEST_P(LoaderFileErrorTest, GivesItsStatusAndLeavesNoFileOpen) {
   const FileErrorCase& c = GetParam();
   writeFile(smallPicture(), "file.gif");
   ::mkdir((directory + "/dir").c_str(), 0700);
+  ::mkfifo((directory + "/fifo").c_str(), 0600);
   const int descriptors = openDescriptors();
   PictureRequest request = gameRequest(*workArea, directory + c.path, colourCount);
   EXPECT_EQ(loader.loadPicture(request, display.view()), kLoadFailed);
@@ -128,6 +129,9 @@ const FileErrorCase kFileErrorCases[] = {
     {"missingDirectory", "/nowhere/file.gif", 103},
     {"fileAsDirectory", "/file.gif/x.gif", 103},
     {"directoryAsFile", "/dir", 105},
+#ifndef __EMSCRIPTEN__  // Emscripten's file system makes no FIFO
+    {"fifoAsFile", "/fifo", 105},  // refused at once, without waiting for a writer
+#endif
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, LoaderFileErrorTest, ::testing::ValuesIn(kFileErrorCases),
@@ -165,9 +169,9 @@ TEST_F(LoaderTest, LastErrorFollowsEachLoad) {
 TEST_F(LoaderTest, WorkAreaIsClearedForEachLoad) {
   // A load leaves its table behind; the next one must not see it.
   workArea->nextCode = 777;
-  workArea->suffix.fill(0xFFFF);
+  workArea->codeTable.fill(0xFFFFFFFF);
   ASSERT_EQ(load(smallPicture()), kLoadSucceeded);
-  EXPECT_EQ(workArea->suffix[4095], 0);
+  EXPECT_EQ(workArea->codeTable[4095], 0);
 }
 
 }  // namespace

@@ -79,6 +79,13 @@ const CodeCase kCodeCases[] = {
     {"stringCodeAsFirstCode", 2, 1, {6, kEnd}, PictureStatus::badCode, {-1, -1}},
     {"endCodeMidRow", 3, 2, {kClear, 1, 2, 3, 0, kEnd}, PictureStatus::ok, {1, 2, 3, -1, -1, -1}},
     {"stringAcrossRows", 3, 2, {kClear, 1, 2, 6, 7, kEnd}, PictureStatus::ok, {1, 2, 1, 2, 2, 1}},
+    // The example worked through in src/pictures/lzw_table.md.
+    {"workedExampleOfTheTable",
+     12,
+     1,
+     {kClear, 1, 1, 6, 8, 2, 9, kEnd},
+     PictureStatus::ok,
+     {1, 1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 2}},
     {"clearResetsEntries",
      6,
      1,

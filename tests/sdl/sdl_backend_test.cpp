@@ -135,8 +135,8 @@ TEST(SdlBackend, ASmallWindowShowsTheWholeScreenShrunk) {
   // The offscreen driver keeps the framebuffer of the window's first size (640 x 480 here)
   // when the window grows, so only smaller sizes can be read back; the real window test
   // plays at whole scales.
-  for (const Size& size : {Size{320, 240}, Size{400, 200}, Size{200, 400}, Size{639, 479},
-                           Size{640, 480}}) {
+  for (const Size& size :
+       {Size{320, 240}, Size{400, 200}, Size{200, 400}, Size{639, 479}, Size{640, 480}}) {
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
     host->resizeWindow(size.width, size.height);
     std::vector<std::uint32_t> rgb;

@@ -126,6 +126,7 @@ class Player:
     def answer(self, pad, by_key):
         """Waits for the pad choice, answers `pad`, and returns the time until it lit."""
         wait_for("the pointer of the pad choice", self.pointer_at_rest, 10)
+        time.sleep(REACTION)  # a person sees the pointer before answering
         start = time.monotonic()
         if by_key:
             self.window.key(str(pad))

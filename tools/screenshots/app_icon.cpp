@@ -19,7 +19,8 @@ constexpr int kColours = 16;
 
 std::array<std::uint8_t, 3> rgbOf(std::uint8_t index, const Palette& palette) {
   const ColourRegister& c = palette[index % kColours];
-  return {png_writer::widenComponent(c.red), png_writer::widenComponent(c.green), png_writer::widenComponent(c.blue)};
+  return {png_writer::widenComponent(c.red), png_writer::widenComponent(c.green),
+          png_writer::widenComponent(c.blue)};
 }
 
 std::string hexColour(const std::array<std::uint8_t, 3>& rgb) {

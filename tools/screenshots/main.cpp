@@ -103,9 +103,9 @@ bool writeIcons(const fs::path& folder, const std::vector<std::uint8_t>& icon,
       png_writer::encodeRgb(kSmallSize, kSmallSize, shrunkRgb(icon, palette, kSmallSize)));
   for (const int factor : {1, 2, 4}) {
     const int size = kIconSize * factor;
-    written = written && png_writer::writeFile(name(size), png_writer::encodeIndexed(size, size,
-                                                                       enlarged(icon, factor),
-                                                                       palette));
+    written = written &&
+              png_writer::writeFile(name(size), png_writer::encodeIndexed(
+                                                    size, size, enlarged(icon, factor), palette));
   }
   return written && writeText(folder / "pathsong.svg", svgOf(icon, palette));
 }

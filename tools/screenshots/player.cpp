@@ -14,6 +14,10 @@ namespace {
 // Virtual time without a new frame before the player takes a screen as settled: several
 // frame intervals, so whatever was drawn before the wait began has been presented.
 constexpr Nanos kSettledTime = 100'000'000;
+// A person presses a moment after the screen last changed (its prompt printed, its pointer
+// drawn), and answers a pad choice a moment after its pointer appears: by then every wait
+// has thrown its stale keys away and listens.
+constexpr Nanos kReaction = 300'000'000;
 // A key that did not move the game on (a flush took it) is pressed again after this long,
 // longer than any pause of the choice screens.
 constexpr Nanos kRepressTime = 3 * kNanosPerSecond;
@@ -78,7 +82,10 @@ void ScreenshotPlayer::lookAtField(const Pixels& frame, const Palette& palette) 
     ownFlashes_ = 0;
   }
   const bool pointer = screen_watch::pointerAt(references_, frame, kRest);
-  askPending_ = askPending_ || (pointer && !pointerShown_);
+  if (pointer && !pointerShown_) {
+    askPending_ = true;
+    askedAt_ = now_;
+  }
   pointerShown_ = pointer;
 }
 
@@ -98,8 +105,14 @@ void ScreenshotPlayer::act(ScriptedHost& host) {
       pressWhenDue(host, std::string(kAnyKey));
       break;
     case View::credits:
-    case View::reg:
       pressWhenDue(host, std::string(kAnyKey));
+      break;
+    case View::reg:
+      // Its wait begins once the continue prompt is printed over it.
+      if (textPrinted(host.frame(), kPromptRow, kPromptColumn,
+                      static_cast<int>(kContinuePrompt.size()))) {
+        pressWhenDue(host, std::string(kAnyKey));
+      }
       break;
     case View::iconChoice:
       moveMouseOnce(host, kHover);
@@ -139,7 +152,7 @@ void ScreenshotPlayer::act(ScriptedHost& host) {
 }
 
 void ScreenshotPlayer::answer(ScriptedHost& host) {
-  if (!askPending_) {
+  if (!askPending_ || now_ - askedAt_ < kReaction) {
     return;
   }
   askPending_ = false;
@@ -174,7 +187,8 @@ void ScreenshotPlayer::take(Moment moment, const ScriptedHost& host) {
 }
 
 void ScreenshotPlayer::pressWhenDue(ScriptedHost& host, const std::string& key) {
-  if (settled() && (!keyPressed_ || now_ - keyPressedAt_ >= kRepressTime)) {
+  const bool reacted = now_ - lastPresentAt_ >= kReaction;
+  if (reacted && (!keyPressed_ || now_ - keyPressedAt_ >= kRepressTime)) {
     host.pressKey(key);
     keyPressed_ = true;
     keyPressedAt_ = now_;

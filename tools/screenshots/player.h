@@ -1,9 +1,9 @@
 // player.h -- the scripted player that plays one level-1 game and keeps four screens of it.
 //
 // It watches every presented frame, tells the pictures apart, learns the sequence from the
-// pads that show the flash icon and answers each pad choice with the pad's key, the moment
-// the pointer appears at its resting place. On the way it keeps the title with its prompt
-// and banner, the icon choice with the pointer over an icon, the play field while a pad
+// pads that show the flash icon and answers each pad choice with the pad's key, a reaction
+// time after the pointer appears at its resting place. On the way it keeps the title with its
+// prompt and banner, the icon choice with the pointer over an icon, the play field while a pad
 // shows the flash icon and the win screen, then ends the program with Escape.
 #pragma once
 
@@ -75,6 +75,7 @@ class ScreenshotPlayer {
   std::size_t ownFlashes_ = 0;  // flashes after the answers of this turn
   bool pointerShown_ = false;
   bool askPending_ = false;
+  Nanos askedAt_ = 0;  // when the pointer of the pending pad choice appeared
   int lit_ = 0;
   int padInPlayingShot_ = 0;
 };

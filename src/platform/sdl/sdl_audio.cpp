@@ -34,7 +34,8 @@ QuietAlsa::QuietAlsa() : library(dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)
   if (library == nullptr) {
     return;  // no ALSA, nothing to quieten
   }
-  const auto set = reinterpret_cast<SetAlsaErrorHandler>(dlsym(library, "snd_lib_error_set_handler"));
+  const auto set =
+      reinterpret_cast<SetAlsaErrorHandler>(dlsym(library, "snd_lib_error_set_handler"));
   if (set != nullptr) {
     set(ignoreAlsaMessage);
   }

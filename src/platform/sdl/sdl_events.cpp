@@ -41,6 +41,7 @@ void SdlHost::Impl::addPointer() {
 }
 
 void SdlHost::Impl::handle(const SDL_Event& event) {
+  const ToggleKey toggle = fullScreenKeys.follow(event);
   switch (event.type) {
     case SDL_QUIT:
       quit = true;
@@ -63,8 +64,10 @@ void SdlHost::Impl::handle(const SDL_Event& event) {
       }
       break;
     case SDL_KEYDOWN:
-      if (isFullScreenToggle(event.key.keysym)) {
+      if (toggle == ToggleKey::toggle) {
         toggleFullScreen();
+      } else if (toggle == ToggleKey::held) {
+        break;
       } else if (auto key = keyStringOf(event.key.keysym)) {
         addKey(std::move(*key));
       }

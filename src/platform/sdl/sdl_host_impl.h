@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_host.h"
+#include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/tone_synth.h"
 
 namespace pathsong {
@@ -67,6 +68,7 @@ struct SdlHost::Impl {
   bool shownBefore = false;
 
   std::deque<InputEvent> input;  // gathered by the last pumps, not yet handed out
+  FullScreenKeys fullScreenKeys;
   MouseReport pointer{};
   Nanos pumpedAt = 0;  // the stamp of what the current pump gathers
   bool quit = false;

@@ -1,6 +1,8 @@
 // sdl_keys.cpp -- SDL keys to key strings, with the PC scan codes of keys without text.
 #include "platform/sdl/sdl_keys.h"
 
+#include <tuple>
+
 #include "platform/keyboard.h"
 #include "platform/platform.h"
 
@@ -62,8 +64,85 @@ std::optional<std::string> keyStringOf(const SDL_Keysym& key) {
   return std::nullopt;
 }
 
-bool isFullScreenToggle(const SDL_Keysym& key) {
-  return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0;
+ToggleKey FullScreenKeys::follow(const SDL_Event& event) {
+  if (event.type != SDL_KEYUP) {
+    // Only a focus loss right after them can show releases to be SDL's reset.
+    const bool focusLost =
+        event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+    if (!focusLost) {
+      altBeforeReleases_.reset();
+    }
+  }
+  switch (event.type) {
+    case SDL_KEYDOWN:
+      return press(event.key);
+    case SDL_KEYUP:
+      release(event.key);
+      break;
+    case SDL_WINDOWEVENT:
+      focusChanged(event.window.event);
+      break;
+    default:
+      break;
+  }
+  return ToggleKey::none;
+}
+
+ToggleKey FullScreenKeys::press(const SDL_KeyboardEvent& key) {
+  switch (key.keysym.scancode) {
+    case SDL_SCANCODE_LALT:
+      leftAlt_ = true;
+      return ToggleKey::none;
+    case SDL_SCANCODE_RALT:
+      rightAlt_ = true;
+      return ToggleKey::none;
+    default:
+      break;
+  }
+  const bool isReturn = key.keysym.sym == SDLK_RETURN;
+  if (!isReturn && key.keysym.sym != SDLK_KP_ENTER) {
+    return ToggleKey::none;
+  }
+  bool& ofToggle = isReturn ? returnOfToggle_ : keypadEnterOfToggle_;
+  if (key.repeat != 0 && ofToggle) {
+    return ToggleKey::held;
+  }
+  ofToggle = leftAlt_ || rightAlt_ || (key.keysym.mod & KMOD_ALT) != 0;
+  return ofToggle ? ToggleKey::toggle : ToggleKey::none;
+}
+
+void FullScreenKeys::release(const SDL_KeyboardEvent& key) {
+  if (!altBeforeReleases_) {
+    altBeforeReleases_.emplace(leftAlt_, rightAlt_);
+  }
+  switch (key.keysym.scancode) {
+    case SDL_SCANCODE_LALT:
+      leftAlt_ = false;
+      break;
+    case SDL_SCANCODE_RALT:
+      rightAlt_ = false;
+      break;
+    default:
+      break;
+  }
+  if (key.keysym.sym == SDLK_RETURN) {
+    returnOfToggle_ = false;
+  } else if (key.keysym.sym == SDLK_KP_ENTER) {
+    keypadEnterOfToggle_ = false;
+  }
+}
+
+void FullScreenKeys::focusChanged(Uint8 windowEvent) {
+  if (windowEvent == SDL_WINDOWEVENT_FOCUS_LOST && altBeforeReleases_) {
+    // SDL let go of the keys because the focus went, not because the player did.
+    std::tie(leftAlt_, rightAlt_) = *altBeforeReleases_;
+  } else if (windowEvent == SDL_WINDOWEVENT_FOCUS_GAINED) {
+    // An Alt still held is pressed again by SDL right after this; one let go while the
+    // window had no focus is not.
+    leftAlt_ = false;
+    rightAlt_ = false;
+  }
+  altBeforeReleases_.reset();
 }
 
 }  // namespace pathsong

@@ -1,4 +1,4 @@
-// command_line_tests.cpp -- the program's options: what each asks for and what is refused.
+// command_line_test.cpp -- the program's options: what each asks for and what is refused.
 #include "platform/command_line.h"
 
 #include <gtest/gtest.h>
@@ -48,10 +48,14 @@ TEST(CommandLine, EachArgumentListGivesItsAction) {
 
 TEST(CommandLine, PlayingAnswersNothingAndTheOthersTheirStatus) {
   EXPECT_EQ(answerWithoutPlaying({}, "pathsong", "1.0.0"), std::nullopt);
-  EXPECT_EQ(answerWithoutPlaying({CommandLineAction::showVersion, WindowStart::window, ""}, "pathsong", "1.0.0"), 0);
-  EXPECT_EQ(answerWithoutPlaying({CommandLineAction::showHelp, WindowStart::window, ""}, "pathsong", "1.0.0"), 0);
-  EXPECT_EQ(answerWithoutPlaying({CommandLineAction::refuse, WindowStart::window, "-x"},
+  EXPECT_EQ(answerWithoutPlaying({CommandLineAction::showVersion, WindowStart::window, ""},
                                  "pathsong", "1.0.0"),
+            0);
+  EXPECT_EQ(answerWithoutPlaying({CommandLineAction::showHelp, WindowStart::window, ""}, "pathsong",
+                                 "1.0.0"),
+            0);
+  EXPECT_EQ(answerWithoutPlaying({CommandLineAction::refuse, WindowStart::window, "-x"}, "pathsong",
+                                 "1.0.0"),
             kUsageExitStatus);
   EXPECT_EQ(versionText("1.0.0"), "pathsong 1.0.0\n");
   const std::string usage = usageText("pathsong");

@@ -1,4 +1,4 @@
-// png_write_test.cpp -- the PNG writer's files as an independent decoder reads them.
+// png_writer_test.cpp -- the PNG writer's files as an independent decoder reads them.
 #include <gtest/gtest.h>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -51,7 +51,7 @@ Bytes bytesOf(std::string_view text) {
 
 // A row is a filter byte and 3 bytes a pixel; 15 rows of 1456 pixels make exactly one full
 // stored block of 65535 bytes, one pixel more spills into a second block.
-TEST(PngWrite, ImagesOfEverySizeReadBackExactly) {
+TEST(PngWriter, ImagesOfEverySizeReadBackExactly) {
   struct Size {
     int width;
     int height;
@@ -77,7 +77,7 @@ Palette testPalette() {
 }
 
 // Odd widths leave half a byte at the end of each row, which must not shift the next row.
-TEST(PngWrite, IndexedImagesReadBackInTheirPalettesColours) {
+TEST(PngWriter, IndexedImagesReadBackInTheirPalettesColours) {
   struct Size {
     int width;
     int height;
@@ -94,7 +94,7 @@ TEST(PngWrite, IndexedImagesReadBackInTheirPalettesColours) {
   }
 }
 
-TEST(PngWrite, RefusesSizesThatDoNotMatchTheBytes) {
+TEST(PngWriter, RefusesSizesThatDoNotMatchTheBytes) {
   struct Case {
     int width;
     int height;
@@ -109,7 +109,7 @@ TEST(PngWrite, RefusesSizesThatDoNotMatchTheBytes) {
   }
 }
 
-TEST(PngWrite, ChecksumsMatchTheirPublishedCheckValues) {
+TEST(PngWriter, ChecksumsMatchTheirPublishedCheckValues) {
   EXPECT_EQ(crc32(bytesOf("123456789")), 0xCBF43926U);
   EXPECT_EQ(crc32(bytesOf("56789"), crc32(bytesOf("1234"))), 0xCBF43926U);
   EXPECT_EQ(crc32({}), 0U);
@@ -119,7 +119,7 @@ TEST(PngWrite, ChecksumsMatchTheirPublishedCheckValues) {
   EXPECT_EQ(adler32(Bytes(5553, 0xFF)), 0x8E299C8BU);
 }
 
-TEST(PngWrite, RegistersWidenFromSixBitsToEight) {
+TEST(PngWriter, RegistersWidenFromSixBitsToEight) {
   struct Case {
     std::uint8_t register6;
     std::uint8_t colour8;
@@ -130,7 +130,7 @@ TEST(PngWrite, RegistersWidenFromSixBitsToEight) {
   }
 }
 
-TEST(PngWrite, ScreenShowsEachPixelInItsRegistersColour) {
+TEST(PngWriter, ScreenShowsEachPixelInItsRegistersColour) {
   const Palette palette = testPalette();
   Pixels pixels{};
   for (std::size_t i = 0; i < pixels.size(); ++i) {

@@ -1,0 +1,30 @@
+# install_generated.cmake -- run by `cmake --install` and CPack: makes the man page for the
+# folders of this install and installs it and the changelog gzipped.
+foreach(dir BINDIR PROGRAMDIR DATADIR)
+  if(IS_ABSOLUTE "${PATHSONG_${dir}}")
+    set(PATHSONG_FULL_${dir} "${PATHSONG_${dir}}")
+  else()
+    set(PATHSONG_FULL_${dir} "${CMAKE_INSTALL_PREFIX}/${PATHSONG_${dir}}")
+  endif()
+endforeach()
+
+file(MAKE_DIRECTORY "${PATHSONG_WORK_DIR}")
+configure_file("${PATHSONG_SOURCE_DIR}/pathsong.6.in" "${PATHSONG_WORK_DIR}/pathsong.6" @ONLY)
+configure_file("${PATHSONG_SOURCE_DIR}/changelog" "${PATHSONG_WORK_DIR}/changelog" COPYONLY)
+foreach(name pathsong.6 changelog)
+  # -n leaves the name and time out, so the same sources give the same bytes.
+  execute_process(COMMAND gzip -9nf "${PATHSONG_WORK_DIR}/${name}" RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "cannot gzip ${name}")
+  endif()
+endforeach()
+
+foreach(pair "${PATHSONG_MANDIR}/man6:pathsong.6.gz" "${PATHSONG_DOCDIR}:changelog.gz")
+  string(REPLACE ":" ";" pair "${pair}")
+  list(GET pair 0 folder)
+  list(GET pair 1 name)
+  if(NOT IS_ABSOLUTE "${folder}")
+    set(folder "${CMAKE_INSTALL_PREFIX}/${folder}")
+  endif()
+  file(INSTALL DESTINATION "${folder}" TYPE FILE FILES "${PATHSONG_WORK_DIR}/${name}")
+endforeach()

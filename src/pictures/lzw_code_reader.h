@@ -1,0 +1,72 @@
+// lzw_code_reader.h -- the image data's codes, least significant bit first, from a sub-block.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "pictures/picture_work_area.h"
+
+namespace pathsong::lzw {
+
+inline constexpr unsigned kBitBufferBits = 64;
+inline constexpr unsigned kByteBits = 8;
+inline constexpr unsigned kLoadBytes = 8;
+inline constexpr unsigned kFullBitCount = 56;
+
+// The mask of a code of each width: a look-up rather than a shift by a variable count.
+inline constexpr std::array<std::uint16_t, kMaxCodeWidth + 1> kCodeMasks{
+    0, 0x1, 0x3, 0x7, 0xF, 0x1F, 0x3F, 0x7F, 0xFF, 0x1FF, 0x3FF, 0x7FF, 0xFFF};
+
+// The bits of the sub-block not yet taken as codes. The lowest bitCount bits of `bits` are
+// the next bits of the data; every bit above them is 0. Bytes are taken from the file buffer
+// between `position` and `blockEnd`, the end of the current sub-block.
+struct CodeReader {
+  std::uint64_t bits;
+  unsigned bitCount;
+  unsigned position;
+  unsigned blockEnd;
+
+  // Adds as many whole bytes of the sub-block as the buffer has room for, all from one
+  // little-endian load of eight bytes; the bytes past the sub-block's end (the next size byte
+  // and whatever follows) are masked off. Near the end of the file buffer the load is made
+  // from the last eight bytes and shifted down. Adds nothing once the sub-block is used up.
+  void refill(const std::uint8_t* buffer) {
+    const unsigned available = blockEnd - position;
+    const unsigned at = std::min(position, static_cast<unsigned>(kFileBufferSize) - kLoadBytes);
+    std::uint64_t word = 0;
+    std::memcpy(&word, buffer + at, kLoadBytes);
+    if constexpr (std::endian::native == std::endian::big) {
+      word = __builtin_bswap64(word);
+    }
+    if (available >= kLoadBytes) [[likely]] {
+      // The bits above bitCount may already hold the bytes that follow, which are ORed in
+      // again; the count becomes 56 to 63, the count with its bits 3 to 5 set.
+      bits |= word << bitCount;
+      position += (kBitBufferBits - 1 - bitCount) / kByteBits;
+      bitCount |= kFullBitCount;
+      return;
+    }
+    const unsigned take = std::min((kBitBufferBits - 1 - bitCount) / kByteBits, available);
+    if (take == 0) {
+      return;
+    }
+    word >>= kByteBits * (position - at);
+    word &= ~std::uint64_t{0} >> (kBitBufferBits - kByteBits * take);
+    bits |= word << bitCount;
+    bitCount += kByteBits * take;
+    position += take;
+  }
+
+  // Takes the next code of `width` bits; the buffer holds at least that many.
+  unsigned take(unsigned width) {
+    const unsigned code = static_cast<unsigned>(bits) & kCodeMasks[width];
+    bits >>= width;
+    bitCount -= width;
+    return code;
+  }
+};
+
+}  // namespace pathsong::lzw
