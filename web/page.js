@@ -111,8 +111,9 @@
   function toggleFullScreen() {
     if (document.fullscreenElement) {
       document.exitFullscreen();
-    } else if (stage.requestFullscreen) {
-      stage.requestFullscreen().catch(function () {});
+    } else if (document.documentElement.requestFullscreen) {
+      // The whole page, so the button and the controls stay at hand around the canvas.
+      document.documentElement.requestFullscreen().catch(function () {});
     }
   }
 

@@ -145,6 +145,27 @@ async function highDensityRun(game, page) {
   }
 }
 
+// Alt+Enter and the button beside the canvas toggle full screen; the Enter never reaches the
+// game (the title, which any key leaves, stays).
+async function fullScreenRun(game, player, page) {
+  await page.goto(game.origin);
+  await game.locate();
+  await player.awaitPrompt('titled.pic', [29, 30]);
+  const full = () => page.evaluate(() => (document.fullscreenElement === document.documentElement ? 'page' : ''));
+  await sleep(REACTION);
+  await page.keyboard.press('Alt+Enter');
+  await waitFor('full screen', async () => (await full()) === 'page', 5000);
+  await page.keyboard.press('Alt+Enter');
+  await waitFor('the window again', async () => (await full()) === '', 5000);
+  await page.click('#full-screen');
+  await waitFor('full screen by the button', async () => (await full()) === 'page', 5000);
+  await page.click('#full-screen');
+  await waitFor('the window again', async () => (await full()) === '', 5000);
+  await game.locate();
+  await player.awaitPrompt('titled.pic', [29, 30]);
+  log('Alt+Enter and the button toggled full screen; the title stayed');
+}
+
 // A window too small for the screen shows all of it, scaled down smoothly.
 async function smallWindowRun(game, page) {
   await page.setViewportSize({width: 400, height: 300});
@@ -177,6 +198,7 @@ async function main() {
     Object.assign(game, {origin, site: values.site, shots: values.shots});
     const player = new Player(game, new References(values.inspector, values.assets));
     const runs = [['play', () => playRun(game, player, page)], ['file', () => fileRun(game, page)],
+      ['full screen', () => fullScreenRun(game, player, page)],
       ['high density', () => highDensityRun(game, page)],
       ['small window', () => smallWindowRun(game, page)]];
     count = runs.length;
