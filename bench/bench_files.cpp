@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <random>
 
 #include "corpus.h"
 #include "gif_writer/gif_writer.h"
@@ -56,7 +56,9 @@ std::vector<double> photoLevels(int width, int height, unsigned seed) {
     for (double& value : lattice) {
       value = unit(random);
     }
-    const auto at = [&](int cx, int cy) { return lattice[static_cast<std::size_t>(cy * columns + cx)]; };
+    const auto at = [&](int cx, int cy) {
+      return lattice[static_cast<std::size_t>(cy * columns + cx)];
+    };
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
         const double fx = static_cast<double>(x) / cell;
@@ -142,7 +144,8 @@ std::vector<BenchFile> benchFiles() {
   art.emplace_back("photo-fs", floydSteinberg(photoLevels(kScreenWidth, kScreenHeight, 11),
                                               kScreenWidth, kScreenHeight));
   for (const auto& [name, pixels] : art) {
-    for (gif_writer::Interlace interlace : {gif_writer::Interlace::no, gif_writer::Interlace::yes}) {
+    for (gif_writer::Interlace interlace :
+         {gif_writer::Interlace::no, gif_writer::Interlace::yes}) {
       gif_writer::EncodeOptions options;
       options.interlace = interlace;
       BenchFile& file = files.emplace_back();

@@ -10,8 +10,8 @@ namespace pathsong::bench {
 struct BenchFile {
   std::string name;
   std::vector<std::uint8_t> bytes;
-  int descriptor = -1;  // the in-memory file our loader opens
-  std::string path;     // the name through which our loader opens it
+  int descriptor = -1;         // the in-memory file our loader opens
+  std::string path;            // the name through which our loader opens it
   bool isGamePicture = false;  // one of the game's nine files, not generated art
 };
 

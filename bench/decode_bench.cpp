@@ -2,8 +2,9 @@
 //
 // Every file is given a grey colour table (entry i is (i, i, i)) so that stb_image's one-channel
 // output is the colour index; the compressed data is untouched. All decoders are first checked
-// to give the same indices. Wuffs takes part when its source was found at configure time. Ours reads through loadPicture from an in-memory file.
-// Times are processor time per picture, which a busy machine disturbs less than wall time.
+// to give the same indices. Wuffs takes part when its source was found at configure time. Ours
+// reads through loadPicture from an in-memory file. Times are processor time per picture, which a
+// busy machine disturbs less than wall time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -60,7 +61,9 @@ struct WuffsDecoder {
                            kScreenWidth, kScreenHeight) != 0;
   }
 #else
-  bool decode(const BenchFile&, Indices&) { return false; }
+  bool decode(const BenchFile&, Indices&) {
+    return false;
+  }
 #endif
 };
 

@@ -6,7 +6,7 @@
 # game's main thread, then the time from an X key event (and a button press) to the pad's
 # flash seen in the window. A benchmark, not a test: it asserts nothing about the figures.
 #
-#   python3 bench/live_bench.py --binary build/pathsong \
+#   /usr/bin/python3 bench/live_bench.py --binary build/pathsong \
 #       --inspector build/tools/picture-inspect/picture-inspect --assets assets [--runs 3]
 import argparse
 import os
@@ -163,6 +163,7 @@ def main():
     parser.add_argument("--assets", required=True)
     parser.add_argument("--runs", type=int, default=1)
     parser.add_argument("--audio", default="dummy", help="SDL audio driver (dummy or disk)")
+    parser.add_argument("--keep-audio", help="with --audio disk: where to keep the tones heard")
     args = parser.parse_args()
     log = lambda text: print(text, file=sys.stderr, flush=True) if os.environ.get("BENCH_LOG") else None
     workdir = tempfile.mkdtemp(prefix="pathsong-bench-")
@@ -175,6 +176,8 @@ def main():
             k, c = one_run(args, display, workdir, rows, log)
             keys += k
             clicks += c
+            if args.keep_audio and os.path.exists(os.path.join(workdir, "tones.raw")):
+                shutil.copy(os.path.join(workdir, "tones.raw"), args.keep_audio)
     shutil.rmtree(workdir, ignore_errors=True)
     print(f"{'screen':<20} {'CPU % process':>14} {'CPU % main':>11} {'wake-ups/s':>11}   ({args.runs} run(s))")
     for screen, samples in rows.items():

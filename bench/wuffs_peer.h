@@ -13,8 +13,8 @@ size_t wuffsPeerStateSize(void);
 
 /* Decodes the first frame of the file into indices, a width x height screen of 8-bit colour
  * indices, one byte per pixel; returns 1 on success, 0 on any failure. */
-int wuffsPeerDecode(void* state, const uint8_t* file, size_t size, uint8_t* indices,
-                    uint32_t width, uint32_t height);
+int wuffsPeerDecode(void* state, const uint8_t* file, size_t size, uint8_t* indices, uint32_t width,
+                    uint32_t height);
 
 #ifdef __cplusplus
 }

@@ -20,7 +20,7 @@ struct CheckedFile {
 inline constexpr std::array<CheckedFile, 8> kCheckedFiles{{
     {"titled.pic", 13339},
     {"choosed.pic", 16816},
-    {"playfld.pic", 15093},
+    {"playfld.pic", 15798},
     {"level.pic", 11686},
     {"credits.pic", 12798},
     {"gameover.pic", 12085},

@@ -16,12 +16,13 @@ inline constexpr unsigned kByteBits = 8;
 inline constexpr unsigned kLoadBytes = 8;
 inline constexpr unsigned kFullBitCount = 56;
 
-// The mask of a code of each width: a look-up rather than a shift by a variable count.
+// The mask of a code of each width.
 inline constexpr std::array<std::uint16_t, kMaxCodeWidth + 1> kCodeMasks{
     0, 0x1, 0x3, 0x7, 0xF, 0x1F, 0x3F, 0x7F, 0xFF, 0x1FF, 0x3FF, 0x7FF, 0xFFF};
 
 // The bits of the sub-block not yet taken as codes. The lowest bitCount bits of `bits` are
-// the next bits of the data; every bit above them is 0. Bytes are taken from the file buffer
+// the next bits of the data; the bits above them are 0 or already hold the bytes of the
+// sub-block that follow, at the places they will take. Bytes are taken from the file buffer
 // between `position` and `blockEnd`, the end of the current sub-block.
 struct CodeReader {
   std::uint64_t bits;
@@ -30,9 +31,11 @@ struct CodeReader {
   unsigned blockEnd;
 
   // Adds as many whole bytes of the sub-block as the buffer has room for, all from one
-  // little-endian load of eight bytes; the bytes past the sub-block's end (the next size byte
-  // and whatever follows) are masked off. Near the end of the file buffer the load is made
-  // from the last eight bytes and shifted down. Adds nothing once the sub-block is used up.
+  // little-endian load of eight bytes. With eight bytes of the sub-block left, all eight are
+  // ORed in and the ones beyond the count are counted at a later refill; nearer its end, the
+  // bytes past it (the next size byte and what follows) are masked off, and near the end of
+  // the file buffer the load is made from its last eight bytes and shifted down. Adds nothing
+  // once the sub-block is used up.
   void refill(const std::uint8_t* buffer) {
     const unsigned available = blockEnd - position;
     const unsigned at = std::min(position, static_cast<unsigned>(kFileBufferSize) - kLoadBytes);

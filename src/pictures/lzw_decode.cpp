@@ -46,6 +46,7 @@ CodesStop decodeCodes(PictureWorkArea& area) {
   const unsigned endCode = clearCode + 1;
   const unsigned firstFree = clearCode + 2;
   const unsigned rowEnd = area.imageRight;
+  const unsigned imageLeft = area.imageLeft;
   std::uint8_t* const row = area.rowBuffer.data();
   lzw::CodeReader reader{area.bitBuffer, area.bitCount, area.readPosition,
                          static_cast<unsigned>(area.readPosition + area.subBlockLeft)};
@@ -62,7 +63,14 @@ CodesStop decodeCodes(PictureWorkArea& area) {
     const unsigned length = lzw::lengthOf(area.codeTable[code]);
     if (length - 1 < rowEnd - rowPosition - extra) [[likely]] {
       std::uint8_t* const start = row + rowPosition;
-      const unsigned first = lzw::writeString(area, code, start, length);
+      unsigned first = 0;
+      if (extra != 0 && length > lzw::kShortString && rowPosition - imageLeft >= length) {
+        // The previous string is the one just placed before it in this row: copied from there.
+        std::memcpy(start, start - length, length);
+        first = start[0];
+      } else {
+        first = lzw::writeString(area, code, start, length);
+      }
       if (extra != 0) {
         start[length] = static_cast<std::uint8_t>(first);
       }
@@ -108,7 +116,8 @@ CodesStop decodeCodes(PictureWorkArea& area) {
       continue;
     } else if (code == nextCode && previousCode != kNoCode) {
       // The entry about to be made: the previous string followed by its own first pixel.
-      lzw::makeEntry(area, nextCode, width, previousCode, previousEntry, placeString(previousCode, 1));
+      lzw::makeEntry(area, nextCode, width, previousCode, previousEntry,
+                     placeString(previousCode, 1));
       previousEntry = area.codeTable[code];
     } else {
       stop = CodesStop::badCode;

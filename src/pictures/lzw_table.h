@@ -81,8 +81,8 @@ inline void setUpRoots(PictureWorkArea& area, unsigned clearCode) {
 }
 
 // Makes the entry at nextCode, if the table has room: the string of `previous` (whose entry
-// is `before`) followed by `pixel`. The code width grows by one bit when the entry fills the codes of the current
-// width, up to 12 bits; a full table stays as it is until the next clear code.
+// is `before`) followed by `pixel`. The code width grows by one bit when the entry fills the codes
+// of the current width, up to 12 bits; a full table stays as it is until the next clear code.
 inline void makeEntry(PictureWorkArea& area, unsigned& nextCode, unsigned& width, unsigned previous,
                       std::uint32_t before, unsigned pixel) {
   if (nextCode >= kMaxCodes) {

@@ -1,4 +1,4 @@
-// platform.cpp -- the run's platform: check points, poll pacing and presentation.
+// platform.cpp -- the run's platform: check points and presentation.
 #include "platform/platform.h"
 
 #include <limits>

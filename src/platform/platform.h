@@ -114,7 +114,9 @@ class Platform final : public FatalReporter {
 
   // Hands the input that has arrived to the key buffer and the pointer, runs a due clock
   // event and ends the program when the window was closed. It never waits and never
-  // asks the window system for events: that happens once per wake.
+  // asks the window system for events: that happens once per wake. The screen goes out
+  // when the program is about to sleep; only after more than a frame of work without a
+  // sleep (a picture being drawn) does a check point present it, at most once a frame.
   void checkPoint();
 
   // The oldest waiting key, or "" at once. Polls are due on a grid of pollInterval

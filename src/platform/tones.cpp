@@ -38,7 +38,8 @@ void Platform::silenceTone() {
 void Platform::waitForTone() {
   // Not a check point: a clock event that falls due meanwhile stays pending, and input
   // that comes waits for the next poll.
-  while (host_.toneSounding()) {
+  // A closed window ends the wait: the next check point or poll ends the program.
+  while (host_.toneSounding() && !host_.quitRequested()) {
     const Nanos end = std::max(toneEnds_, host_.monotonicNow() + pollInterval);
     sleepFor(Listen::delay, end, end);
   }

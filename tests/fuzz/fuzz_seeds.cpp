@@ -86,7 +86,8 @@ void writeRarePathSeeds(const std::string& directory, int& number,
   gif_writer::EncodeOptions keep;  // noise fills the table, which the writer then keeps full
   keep.fullTable = gif_writer::FullTable::keep;
   keep.minCodeSize = 2;
-  keep.endCode = gif_writer::EndCode::no;  // and the data ends, without an end code, before the image
+  keep.endCode =
+      gif_writer::EndCode::no;  // and the data ends, without an end code, before the image
   std::vector<std::uint8_t> noise(256 * 96);
   std::uint32_t state = 12345;
   for (std::uint8_t& pixel : noise) {
@@ -101,12 +102,14 @@ void writeRarePathSeeds(const std::string& directory, int& number,
   writeSeed(directory, number, 1, gif_writer::encode(2, 2000, flatBands(2, 2000), palette));
   gif_writer::EncodeOptions longHeader;
   longHeader.extensions = {{0xFE, std::vector<std::uint8_t>(40 * 255, 'c')}};
-  writeSeed(directory, number, 0, gif_writer::encode(16, 8, pattern(16, 8, 16), palette, longHeader));
+  writeSeed(directory, number, 0,
+            gif_writer::encode(16, 8, pattern(16, 8, 16), palette, longHeader));
   gif_writer::EncodeOptions sizeOne;  // clear 2, end 3, codes of 2 bits for good
   sizeOne.minCodeSize = 1;
   sizeOne.imageData = packedCodes({2, 0, 1, 1, 4, 5, 0, 3}, 2);
   writeSeed(directory, number, 0, gif_writer::encode(8, 1, {}, palette, sizeOne));
-  gif_writer::EncodeOptions entryAfterClear;  // the code of the entry about to be made, after a clear
+  gif_writer::EncodeOptions
+      entryAfterClear;  // the code of the entry about to be made, after a clear
   entryAfterClear.minCodeSize = 2;
   entryAfterClear.imageData = packedCodes({4, 1, 4, 6, 5}, 3);
   writeSeed(directory, number, 0, gif_writer::encode(4, 1, {}, palette, entryAfterClear));

@@ -7,6 +7,7 @@
 #include "game/pads.h"
 #include "game/status_texts.h"
 #include "game_runner.h"
+#include "input/selection_screens.h"
 #include "platform/scripted/scripted_host.h"
 #include "run/run.h"
 #include "screen_reading.h"
@@ -79,6 +80,35 @@ TEST_F(FlashRun, EachPadFlashesWithItsToneAndIsRestoredExactly) {
         << "the icon stays for one delay unit";
     EXPECT_TRUE(run_.platform.screen().pixels() == before_);
   }
+}
+
+TEST_F(FlashRun, ThePointerGoesAndThePadLightsInOneFrame) {
+  // A key answers the pad choice; the pointer's erasing and the flash reach the window in
+  // one present, not the erased pointer first and the flash a frame later.
+  host_.setMouse(600, 440);
+  const Nanos keyAt = host_.monotonicNow() + 300 * pollInterval;
+  long presentsAtKey = -1;
+  long presentsAtFlash = -1;
+  host_.setPlayer([&](ScriptedHost& h) {
+    if (presentsAtKey < 0 && h.monotonicNow() >= keyAt) {
+      presentsAtKey = h.presents();
+      h.pressKey("3");
+    }
+    const Rect& pad = kPads[2].area;
+    if (presentsAtFlash < 0 &&
+        h.frame()[(pad.top + 25) * kScreenWidth + pad.left + 20] == kIconColour) {
+      presentsAtFlash = h.presents();
+    }
+  });
+  padChoice(run_);
+  ASSERT_EQ(run_.game.choice, "3");
+  // The turn's check points between the choice and the flash.
+  run_.platform.checkPoint();
+  run_.platform.checkPoint();
+  run_.game.chosenPad = 3;
+  playerFlash(run_);
+  ASSERT_GE(presentsAtKey, 1) << "the pointer was shown before the key";
+  EXPECT_EQ(presentsAtFlash, presentsAtKey + 1);
 }
 
 TEST_F(FlashRun, PadsOutsideOneToSixFlashNothing) {

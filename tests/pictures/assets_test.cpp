@@ -164,7 +164,8 @@ TEST(Assets, CapturedAndPaintedRectanglesHoldTheirArtExactly) {
 
 // A flash draws the chosen icon at the pad's corner: the two large icons cover at least
 // 66 x 65 pixels of it, the music note 40 x 50. So no pad colour may show outside the first,
-// and the face beyond the note's corner is plain colour, the digit wholly under the note.
+// and the face beyond the note's corner holds only its colour and light waves, the digit
+// wholly under the note.
 TEST(Assets, EveryOfferedIconCoversThePadsFaceAndDigit) {
   constexpr int kLargeIconWidth = 66;
   constexpr int kLargeIconHeight = 65;
@@ -193,8 +194,11 @@ TEST(Assets, EveryOfferedIconCoversThePadsFaceAndDigit) {
           EXPECT_NE(at(x, y), colour) << "pad colour beyond the large icons at " << x << "," << y;
         } else if (!underNote && dx >= kFaceBevel && dy >= kFaceBevel &&
                    dx < kLargeIconWidth - kFaceBevel && dy < kLargeIconHeight - kFaceBevel) {
-          EXPECT_EQ(at(x, y), colour) << "not plain face beyond the note at " << x << "," << y;
-          ++faceBeyondNote;
+          // The pad's colour and its light sound waves; no part of the digit.
+          const std::uint8_t seen = at(x, y);
+          EXPECT_TRUE(seen == colour || seen == art::cream)
+              << "not plain face beyond the note at " << x << "," << y;
+          faceBeyondNote += seen == colour ? 1 : 0;
         }
       }
     }

@@ -97,9 +97,9 @@ TEST(Keyboard, PollsStayOnTheirGridAndOnlyAGapSpentElsewhereStartsItAfresh) {
       poll();
     }
     const Nanos first = busy ? lastWake + gap : 4 * pollInterval;
-    const std::vector<Nanos> expected{0,     pollInterval,         2 * pollInterval,
-                                      3 * pollInterval, first, first + pollInterval,
-                                      first + 2 * pollInterval};
+    const std::vector<Nanos> expected{
+        0,     pollInterval,         2 * pollInterval,        3 * pollInterval,
+        first, first + pollInterval, first + 2 * pollInterval};
     EXPECT_EQ(deadlines, expected) << (busy ? "busy" : "late");
     EXPECT_GE(r.host.monotonicNow(), deadlines.back()) << "no poll runs before its deadline";
   }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -316,6 +318,58 @@ TEST(SdlBackend, ToneSynthHighTonesAreBandLimited) {
     between += std::abs(samples[i]) < kToneLevel * 0.9F ? 1 : 0;
   }
   EXPECT_GT(between, 400);
+}
+
+// The power of the harmonics at whole multiples of `hertz` (a whole number of hertz, so a
+// one-second window holds whole periods of each) against all the rest.
+struct Spectrum {
+  double fundamental = 0;
+  double inharmonic = 0;
+};
+
+Spectrum spectrumOf(const std::vector<float>& samples, int rate, double hertz) {
+  const auto n = static_cast<double>(samples.size());
+  double total = 0;
+  for (const float s : samples) {
+    total += static_cast<double>(s) * s;
+  }
+  total /= n;
+  Spectrum spectrum;
+  double harmonics = 0;
+  for (int k = 1; k * hertz < rate / 2.0; ++k) {
+    const std::complex<double> step = std::polar(1.0, -2.0 * std::numbers::pi * k * hertz / rate);
+    std::complex<double> turn = 1.0;
+    std::complex<double> sum = 0.0;
+    for (const float s : samples) {
+      sum += static_cast<double>(s) * turn;
+      turn *= step;
+    }
+    const double power = 2.0 * std::norm(sum) / (n * n);
+    harmonics += power;
+    if (k == 1) {
+      spectrum.fundamental = power;
+    }
+  }
+  spectrum.inharmonic = std::max(total - harmonics, 1e-30);
+  return spectrum;
+}
+
+TEST(SdlBackend, ToneSynthEveryPadAndTheBeepHaveNoInharmonicWhistle) {
+  // Every pad's tone and the error beep, at the rates a device commonly gives: whatever
+  // folds back from above half the rate stays 45 dB under the fundamental.
+  for (const int rate : {48000, 44100}) {
+    for (const double hertz : {500.0, 1000.0, 1500.0, 2000.0, 2500.0, 3000.0, 50.0}) {
+      ToneSynth synth(rate);
+      synth.start(hertz, 2.0);
+      std::vector<float> samples(static_cast<std::size_t>(rate / 10));
+      synth.render(samples);  // past the start's ramp
+      samples.assign(static_cast<std::size_t>(rate), 0.0F);
+      synth.render(samples);
+      const Spectrum spectrum = spectrumOf(samples, rate, hertz);
+      const double decibels = 10.0 * std::log10(spectrum.inharmonic / spectrum.fundamental);
+      EXPECT_LE(decibels, -45.0) << hertz << " Hz at " << rate;
+    }
+  }
 }
 
 }  // namespace

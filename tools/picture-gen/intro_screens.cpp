@@ -105,7 +105,7 @@ void howToPlayScreen(Canvas& canvas) {
     fill(canvas, {x + 8, 312, x + 15, 327}, kLevelColours[i]);
     line(canvas, x + 24, 312, kLevels[i]);
   }
-  caption(canvas, 368, "Every pad has its own colour, number and tone.", silver);
+  caption(canvas, 368, "Your turn begins when the pointer appears.", silver);
   caption(canvas, 392, "Good luck!", gold);
   textStrip(canvas, 29, 30);
 }

@@ -30,6 +30,29 @@ constexpr Rect kCornerIcon{555, 5, 621, 70};
 constexpr int kPromptFirstRow = 29;
 constexpr int kPromptLastRow = 30;
 
+// Three arcs rising from the face's bottom-right corner towards the digit: the pad sings.
+// They lie outside the music note's corner, so they keep the face alive around that icon.
+void soundWaves(Canvas& canvas, Rect face) {
+  constexpr std::array<double, 3> kRadii{7.5, 13.5, 19.5};
+  constexpr double kThickness = 1.6;
+  constexpr int kInset = 6;
+  const double cx = face.x2 - kInset;
+  const double cy = face.y2 - kInset;
+  for (int y = face.y1; y <= face.y2; ++y) {
+    for (int x = face.x1; x <= face.x2; ++x) {
+      const double dx = x + 0.5 - cx;
+      const double dy = y + 0.5 - cy;
+      const double r = std::sqrt(dx * dx + dy * dy);
+      const bool upLeft = dx < -1 && dy < -1;
+      for (const double radius : kRadii) {
+        if (upLeft && std::abs(r - radius) < kThickness) {
+          canvas.set(x, y, cream);
+        }
+      }
+    }
+  }
+}
+
 // A pad of the play field: a face of the pad's colour in the corner of its rectangle, where
 // every icon covers it, with the digit in the part that even the smallest icon covers, set
 // in a bezel that fills the rest of the rectangle and reaches as far beyond its other two
@@ -56,6 +79,7 @@ void fieldPad(Canvas& canvas, Rect r, int number) {
   // Digits stand on rows 2 to 11 of their cell, so that is the part to centre.
   centredText(canvas, face.x1 + kDigitAreaWidth / 2 + 1,
               face.y1 + kDigitAreaHeight / 2 - 7 * digit.scale, std::to_string(number), digit);
+  soundWaves(canvas, face);
 }
 
 void star(Canvas& canvas, int cx, int cy, int radius, std::uint8_t colour) {

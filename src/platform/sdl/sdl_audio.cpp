@@ -76,6 +76,8 @@ void SdlHost::Impl::openAudio() {
 void SdlHost::startTone(double hertz, double seconds) {
   impl_->toneEnds = monotonicNow() + static_cast<Nanos>(seconds * kNanosPerSecond);
   if (impl_->audio.id != 0) {
+    // The wave table is built outside the lock, so the callback never waits for it.
+    impl_->audio.synth->prepare(hertz);
     SDL_LockAudioDevice(impl_->audio.id);
     impl_->audio.synth->start(hertz, seconds);
     SDL_UnlockAudioDevice(impl_->audio.id);

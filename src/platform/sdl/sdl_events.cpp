@@ -17,8 +17,14 @@ void SdlHost::pumpEvents() {
   // The program pumps once per wake and wakes as soon as an event comes, so the time of
   // the pump stands for the time each event arrived.
   impl_->pumpedAt = monotonicNow();
+  // A wait that just ended has asked the display already; taking the events off SDL's
+  // queue then needs no second round trip (SDL_PollEvent would pump for each event).
+  if (!impl_->justWaited) {
+    SDL_PumpEvents();
+  }
+  impl_->justWaited = false;
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     impl_->handle(event);
   }
   impl_->repaintIfNeeded();

@@ -81,17 +81,17 @@ void SdlHost::waitForInput(Nanos deadline) {
   if (!impl_->input.empty()) {
     return;
   }
-  // SDL waits in whole milliseconds on the display connection and wakes at once when an
-  // event comes; the part of a millisecond left over is slept without listening.
+  // SDL waits on the display connection and wakes at once when an event comes, but it
+  // counts its time in whole milliseconds and may end a wait up to one early. The wait is
+  // rounded up and given one more, so one sleep is one wake: a wake that comes a little
+  // late only runs the polls it owes.
   const Nanos left = deadline - monotonicNow();
-  const auto millis = static_cast<int>(left / kNanosPerMillisecond);
-  if (millis > 0 && SDL_WaitEventTimeout(nullptr, millis) != 0) {
+  if (left <= 0) {
     return;
   }
-  if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-    return;
-  }
-  waitUntil(deadline);
+  const auto millis = static_cast<int>((left + kNanosPerMillisecond - 1) / kNanosPerMillisecond);
+  SDL_WaitEventTimeout(nullptr, millis + 1);
+  impl_->justWaited = true;
 }
 
 void SdlHost::beginGraphics() {

@@ -70,7 +70,8 @@ struct SdlHost::Impl {
   std::deque<InputEvent> input;  // gathered by the last pumps, not yet handed out
   FullScreenKeys fullScreenKeys;
   MouseReport pointer{};
-  Nanos pumpedAt = 0;  // the stamp of what the current pump gathers
+  Nanos pumpedAt = 0;       // the stamp of what the current pump gathers
+  bool justWaited = false;  // the last call was a wait, which asked the display itself
   bool quit = false;
   Nanos toneEnds = 0;
 

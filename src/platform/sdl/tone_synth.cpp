@@ -1,27 +1,42 @@
-// tone_synth.cpp -- a band-limited square wave with PolyBLEP edges and short ramps.
+// tone_synth.cpp -- a band-limited square wave from a wave table of its odd harmonics.
 #include "platform/sdl/tone_synth.h"
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
+#include <numbers>
 
 namespace pathsong {
 
 namespace {
 
-constexpr double kHalfPeriod = 0.5;
-
-// The polynomial band-limited step: smooths a jump of the naive square wave over the
-// samples either side of it, so high tones do not alias into whistles.
-double polyBlep(double t, double dt) {
-  if (t < dt) {
-    t /= dt;
-    return t + t - t * t - 1.0;
+// One period of (4 / pi) * sum of sin(2 pi k t) / k over the odd k with k * hertz below half
+// the sample rate, scaled so its peak is 1 like the square it stands for.
+std::vector<float> squareTable(double hertz, int sampleRate) {
+  std::vector<double> wave(kToneTableSize, 0.0);
+  const double nyquist = sampleRate / 2.0;
+  for (int i = 0; i < kToneTableSize; ++i) {
+    const double angle = 2.0 * std::numbers::pi * i / kToneTableSize;
+    // sin(k angle) for k = 1, 3, 5, ... by rotation: two steps of the angle per harmonic.
+    const std::complex<double> twoSteps = std::polar(1.0, 2.0 * angle);
+    std::complex<double> turn = std::polar(1.0, angle);
+    double sum = 0.0;
+    for (int k = 1; k * hertz < nyquist; k += 2) {
+      sum += turn.imag() / k;
+      turn *= twoSteps;
+    }
+    wave[i] = sum;
   }
-  if (t > 1.0 - dt) {
-    t = (t - 1.0) / dt;
-    return t * t + t + t + 1.0;
+  double peak = 0.0;
+  for (const double v : wave) {
+    peak = std::max(peak, std::abs(v));
   }
-  return 0.0;
+  std::vector<float> table(kToneTableSize, 0.0F);
+  if (peak > 0.0) {
+    std::transform(wave.begin(), wave.end(), table.begin(),
+                   [peak](double v) { return static_cast<float>(v / peak); });
+  }
+  return table;
 }
 
 }  // namespace
@@ -29,7 +44,15 @@ double polyBlep(double t, double dt) {
 ToneSynth::ToneSynth(int sampleRate)
     : sampleRate_(sampleRate), gainStep_(1.0 / std::max(1.0, kToneFadeSeconds * sampleRate)) {}
 
+void ToneSynth::prepare(double hertz) {
+  if (!tables_.contains(hertz)) {
+    tables_.emplace(hertz, squareTable(hertz, sampleRate_));
+  }
+}
+
 void ToneSynth::start(double hertz, double seconds) {
+  prepare(hertz);
+  table_ = &tables_.at(hertz);
   step_ = hertz / sampleRate_;
   remaining_ = std::lround(seconds * sampleRate_);
 }
@@ -52,16 +75,17 @@ float ToneSynth::nextSample() {
   } else {
     gain_ = std::max(0.0, gain_ - gainStep_);
   }
-  if (gain_ == 0.0) {
+  if (gain_ == 0.0 || table_ == nullptr) {
     return 0.0F;
   }
-  // A square wave above half the sample rate has no harmonic that can be played.
-  double value = 0.0;
-  if (step_ < kHalfPeriod) {
-    value = phase_ < kHalfPeriod ? 1.0 : -1.0;
-    value += polyBlep(phase_, step_);
-    value -= polyBlep(std::fmod(phase_ + kHalfPeriod, 1.0), step_);
-  }
+  // Read between two entries of the period, so the pitch is exact whatever the rate.
+  const std::vector<float>& table = *table_;
+  const double at = phase_ * kToneTableSize;
+  const auto index = static_cast<std::size_t>(at);
+  const double fraction = at - static_cast<double>(index);
+  const float a = table[index % kToneTableSize];
+  const float b = table[(index + 1) % kToneTableSize];
+  const double value = a + (b - a) * fraction;
   phase_ += step_;
   phase_ -= std::floor(phase_);
   return static_cast<float>(value * gain_ * kToneLevel);
