@@ -23,7 +23,11 @@ web_build_dir=${PATHSONG_WEB_BUILD_DIR:-build-web}
 web_port=${PATHSONG_WEB_PORT:-8000}
 case "$mode" in
   web) packages+=(emscripten nodejs python3) ;;
-  test) packages+=(emscripten nodejs npm chromium) ;;
+  test)
+    packages+=(emscripten nodejs chromium)
+    # Debian's npm, unless the Node.js installed already brings its own.
+    command -v npm >/dev/null || packages+=(npm)
+    ;;
 esac
 
 build_web() {
