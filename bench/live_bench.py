@@ -8,12 +8,11 @@
 #
 #   /usr/bin/python3 bench/live_bench.py --binary build/pathsong \
 #       --inspector build/tools/picture-inspect/picture-inspect --assets assets [--runs 3]
-import argparse
 import os
 import shutil
 import statistics
+import subprocess
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -23,9 +22,7 @@ from Xlib import X, XK  # noqa: E402
 from Xlib.ext import xtest  # noqa: E402
 
 from reference import References, region_changed  # noqa: E402
-import subprocess  # noqa: E402
-
-from window_test import LIT, PAD_CLICKS, PADS, PARK, Player  # noqa: E402
+from window_test import LIT, PAD_CLICKS, PADS, PARK, Player, game_arguments, picture_folder  # noqa: E402
 from xwindow import GameWindow, VirtualDisplay, wait_for  # noqa: E402
 
 WINDOW = 5.0          # seconds a waiting screen is measured
@@ -157,19 +154,13 @@ def one_run(args, display, workdir, rows, log):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--binary", required=True)
-    parser.add_argument("--inspector", required=True)
-    parser.add_argument("--assets", required=True)
+    parser = game_arguments(__doc__)
     parser.add_argument("--runs", type=int, default=1)
     parser.add_argument("--audio", default="dummy", help="SDL audio driver (dummy or disk)")
     parser.add_argument("--keep-audio", help="with --audio disk: where to keep the tones heard")
     args = parser.parse_args()
     log = lambda text: print(text, file=sys.stderr, flush=True) if os.environ.get("BENCH_LOG") else None
-    workdir = tempfile.mkdtemp(prefix="pathsong-bench-")
-    for name in os.listdir(args.assets):
-        if name.endswith(".pic"):
-            shutil.copy(os.path.join(args.assets, name), workdir)
+    workdir = picture_folder(args.assets, "pathsong-bench-")
     rows, keys, clicks = {}, [], []
     with VirtualDisplay() as display:
         for _ in range(args.runs):

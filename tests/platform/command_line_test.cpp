@@ -56,7 +56,7 @@ TEST(CommandLine, PlayingAnswersNothingAndTheOthersTheirStatus) {
             0);
   EXPECT_EQ(answerWithoutPlaying({CommandLineAction::refuse, WindowStart::window, "-x"}, "pathsong",
                                  "1.0.0"),
-            kUsageExitStatus);
+            2);  // the usual status of a command given options it does not take
   EXPECT_EQ(versionText("1.0.0"), "pathsong 1.0.0\n");
   const std::string usage = usageText("pathsong");
   for (const char* option : {"--fullscreen", "--window", "--help", "--version"}) {

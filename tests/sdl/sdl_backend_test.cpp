@@ -85,26 +85,38 @@ std::vector<std::string> drainKeys(SdlHost& host) {
   return keys;
 }
 
-TEST(SdlBackend, APresentedFrameReadsBackInItsColours) {
-  auto host = openHost();
-  ASSERT_TRUE(host);
-  host->beginGraphics();
+// Blocks of 40 x 30 pixels, each of its own colour along the rows.
+Pixels blockPattern() {
   Pixels pixels{};
   for (int y = 0; y < kScreenHeight; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {
       pixels[y * kScreenWidth + x] = static_cast<std::uint8_t>((x / 40 + y / 30) % 16);
     }
   }
+  return pixels;
+}
+
+// What the window shows for a pixel of the default palette: each 6-bit component as
+// v x 255 / 63, packed as 0xRRGGBB.
+std::uint32_t shownColour(std::uint8_t pixel) {
+  const ColourRegister& c = defaultPalette()[pixel];
+  return static_cast<std::uint32_t>(c.red * 255 / 63) << 16 |
+         static_cast<std::uint32_t>(c.green * 255 / 63) << 8 |
+         static_cast<std::uint32_t>(c.blue * 255 / 63);
+}
+
+TEST(SdlBackend, APresentedFrameReadsBackInItsColours) {
+  auto host = openHost();
+  ASSERT_TRUE(host);
+  host->beginGraphics();
+  const Pixels pixels = blockPattern();
   host->present(pixels, defaultPalette());
   std::vector<std::uint32_t> rgb;
   ASSERT_TRUE(host->readFrame(rgb));
   for (const auto& [x, y] :
        {std::pair{0, 0}, {639, 479}, {41, 0}, {300, 200}, {639, 0}, {0, 479}}) {
-    const ColourRegister& c = defaultPalette()[pixels[y * kScreenWidth + x]];
-    const std::uint32_t expected = static_cast<std::uint32_t>(c.red * 255 / 63) << 16 |
-                                   static_cast<std::uint32_t>(c.green * 255 / 63) << 8 |
-                                   static_cast<std::uint32_t>(c.blue * 255 / 63);
-    EXPECT_EQ(rgb[y * kScreenWidth + x], expected) << x << "," << y;
+    EXPECT_EQ(rgb[y * kScreenWidth + x], shownColour(pixels[y * kScreenWidth + x]))
+        << x << "," << y;
   }
   EXPECT_EQ(rgb[0], 0x000000U);
   EXPECT_EQ(rgb[15 * 40 + 0], 0xFFFFFFU);  // pixel value 15 at (600, 0)
@@ -116,20 +128,8 @@ TEST(SdlBackend, ASmallWindowShowsTheWholeScreenShrunk) {
   auto host = openHost();
   ASSERT_TRUE(host);
   host->beginGraphics();
-  // Blocks of 40 x 30 pixels, each of its own colour along the rows.
-  Pixels pixels{};
-  for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) {
-      pixels[y * kScreenWidth + x] = static_cast<std::uint8_t>((x / 40 + y / 30) % 16);
-    }
-  }
+  const Pixels pixels = blockPattern();
   host->present(pixels, defaultPalette());
-  const auto colourAt = [&](int x, int y) {
-    const ColourRegister& c = defaultPalette()[pixels[y * kScreenWidth + x]];
-    return static_cast<std::uint32_t>(c.red * 255 / 63) << 16 |
-           static_cast<std::uint32_t>(c.green * 255 / 63) << 8 |
-           static_cast<std::uint32_t>(c.blue * 255 / 63);
-  };
   struct Size {
     int width;
     int height;
@@ -145,7 +145,8 @@ TEST(SdlBackend, ASmallWindowShowsTheWholeScreenShrunk) {
     ASSERT_TRUE(host->readFrame(rgb));
     // The middles of blocks in every corner and the centre are all on the window.
     for (const auto& [x, y] : {std::pair{20, 15}, {620, 15}, {20, 465}, {620, 465}, {300, 225}}) {
-      EXPECT_EQ(rgb[y * kScreenWidth + x], colourAt(x, y)) << x << "," << y;
+      EXPECT_EQ(rgb[y * kScreenWidth + x], shownColour(pixels[y * kScreenWidth + x]))
+          << x << "," << y;
     }
   }
 }

@@ -5,17 +5,15 @@
 # it by a signal; the game must end through its orderly end with status 0. The cases: a
 # closed stderr (the display's socket must not take its place), stderr into a pipe nobody
 # reads (a failed write, not a killed program), and the terminal hanging up (SIGHUP).
-import argparse
+import functools
 import os
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 
 from reference import References
-from window_test import Player, expect_exit, text_rows
-from xwindow import Failure, GameWindow, VirtualDisplay
+from window_test import Player, expect_exit, game_arguments, play_scenarios, text_rows
+from xwindow import Failure, GameWindow
 
 # An audio driver that does not exist, so the game writes its one line about silence.
 NO_AUDIO = "no-such-driver"
@@ -39,7 +37,7 @@ CASES = (("closed stderr", closed_stderr), ("stderr into a pipe without a reader
          ("hang-up", hang_up))
 
 
-def run_case(args, display, workdir, setup, log):
+def run_case(setup, args, display, workdir, log):
     env = dict(os.environ, DISPLAY=display.name, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER=NO_AUDIO)
     options, env, stop = setup(env)
     game = subprocess.Popen([args.binary], cwd=workdir, env=env, stdout=subprocess.DEVNULL, **options)
@@ -60,28 +58,9 @@ def run_case(args, display, workdir, setup, log):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--binary", required=True)
-    parser.add_argument("--inspector", required=True)
-    parser.add_argument("--assets", required=True)
-    args = parser.parse_args()
-    log = lambda text: print(text, flush=True)
-    workdir = tempfile.mkdtemp(prefix="pathsong-process-")
-    for name in os.listdir(args.assets):
-        if name.endswith(".pic"):
-            shutil.copy(os.path.join(args.assets, name), workdir)
-    failed = 0
-    with VirtualDisplay() as display:
-        for name, setup in CASES:
-            try:
-                run_case(args, display, workdir, setup, log)
-                log(f"{name}: passed")
-            except Failure as failure:
-                failed += 1
-                log(f"{name}: FAILED: {failure}")
-    shutil.rmtree(workdir, ignore_errors=True)
-    print(f"{len(CASES) - failed} passed, {failed} failed")
-    return 1 if failed else 0
+    args = game_arguments(__doc__).parse_args()
+    scenarios = [(name, functools.partial(run_case, setup)) for name, setup in CASES]
+    return play_scenarios(args, scenarios, "pathsong-process-")
 
 
 if __name__ == "__main__":

@@ -275,29 +275,50 @@ def close_run(args, display, workdir, log):
             game.wait()
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--binary", required=True)
-    parser.add_argument("--inspector", required=True)
-    parser.add_argument("--assets", required=True)
-    args = parser.parse_args()
-    log = lambda text: print(text, flush=True)
-    workdir = tempfile.mkdtemp(prefix="pathsong-window-")
-    for name in os.listdir(args.assets):
+def game_arguments(description):
+    """The options every script driving the built game takes: the game, the picture
+    inspector that decodes the references, and the folder of the pictures. Relative paths
+    are taken from where the script starts, not from the folder the game then runs in."""
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--binary", required=True, type=os.path.abspath)
+    parser.add_argument("--inspector", required=True, type=os.path.abspath)
+    parser.add_argument("--assets", required=True, type=os.path.abspath)
+    return parser
+
+
+def picture_folder(assets, prefix):
+    """A scratch folder holding the game's pictures, for the game to start in."""
+    workdir = tempfile.mkdtemp(prefix=prefix)
+    for name in os.listdir(assets):
         if name.endswith(".pic"):
-            shutil.copy(os.path.join(args.assets, name), workdir)
+            shutil.copy(os.path.join(assets, name), workdir)
+    return workdir
+
+
+def play_scenarios(args, scenarios, prefix):
+    """Runs each (name, scenario) in turn on one virtual display and in one picture folder,
+    says how each went, and returns the exit status: 1 when any failed."""
+    log = lambda text: print(text, flush=True)
+    workdir = picture_folder(args.assets, prefix)
     failed = 0
-    with VirtualDisplay() as display:
-        for name, scenario in (("play", play_run), ("close", close_run)):
-            try:
-                scenario(args, display, workdir, log)
-                log(f"{name}: passed")
-            except Failure as failure:
-                failed += 1
-                log(f"{name}: FAILED: {failure}")
-    shutil.rmtree(workdir, ignore_errors=True)
-    print(f"{2 - failed} passed, {failed} failed")
+    try:
+        with VirtualDisplay() as display:
+            for name, scenario in scenarios:
+                try:
+                    scenario(args, display, workdir, log)
+                    log(f"{name}: passed")
+                except Failure as failure:
+                    failed += 1
+                    log(f"{name}: FAILED: {failure}")
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
+    print(f"{len(scenarios) - failed} passed, {failed} failed")
     return 1 if failed else 0
+
+
+def main():
+    args = game_arguments(__doc__).parse_args()
+    return play_scenarios(args, (("play", play_run), ("close", close_run)), "pathsong-window-")
 
 
 if __name__ == "__main__":

@@ -40,22 +40,24 @@ void caption(Canvas& canvas, int y, std::string_view words, std::uint8_t colour)
   centredText(canvas, kWidth / 2, y, words, style);
 }
 
-void pad(Canvas& canvas, Rect r, int number) {
-  const std::uint8_t colour = kPadColours[static_cast<std::size_t>(number - 1)];
-  fill(canvas, r, colour);
-  bevel(canvas, r, cream, night, 1);
-  bevel(canvas, r.inset(1), white, black, 1);
-  bevel(canvas, r.inset(2), colour, night, 2);
+void padDigit(Canvas& canvas, int cx, int cy, int number) {
   TextStyle digit;
   digit.scale = 3;
   digit.outline = 2;
   digit.outlineColour = night;
   digit.shadow = 2;
   digit.shadowColour = black;
-  const int cx = (r.x1 + r.x2 + 1) / 2;
-  const int cy = (r.y1 + r.y2 + 1) / 2;
   // Digits stand on rows 2 to 11 of their cell, so that is the part to centre.
   centredText(canvas, cx + 1, cy - 7 * digit.scale, std::to_string(number), digit);
+}
+
+void pad(Canvas& canvas, Rect r, int number) {
+  const std::uint8_t colour = kPadColours[static_cast<std::size_t>(number - 1)];
+  fill(canvas, r, colour);
+  bevel(canvas, r, cream, night, 1);
+  bevel(canvas, r.inset(1), white, black, 1);
+  bevel(canvas, r.inset(2), colour, night, 2);
+  padDigit(canvas, (r.x1 + r.x2 + 1) / 2, (r.y1 + r.y2 + 1) / 2, number);
 }
 
 void textStrip(Canvas& canvas, int firstRow, int lastRow) {

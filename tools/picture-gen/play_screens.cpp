@@ -1,7 +1,6 @@
 // play_screens.cpp -- the play field and the three pictures that end a game.
 #include <array>
 #include <cmath>
-#include <string>
 
 #include "game/status_texts.h"
 #include "screens.h"
@@ -70,15 +69,7 @@ void fieldPad(Canvas& canvas, Rect r, int number) {
   fill(canvas, face, colour);
   bevel(canvas, face, white, night, 1);
   bevel(canvas, face.inset(1), cream, colour, 1);
-  TextStyle digit;
-  digit.scale = 3;
-  digit.outline = 2;
-  digit.outlineColour = night;
-  digit.shadow = 2;
-  digit.shadowColour = black;
-  // Digits stand on rows 2 to 11 of their cell, so that is the part to centre.
-  centredText(canvas, face.x1 + kDigitAreaWidth / 2 + 1,
-              face.y1 + kDigitAreaHeight / 2 - 7 * digit.scale, std::to_string(number), digit);
+  padDigit(canvas, face.x1 + kDigitAreaWidth / 2, face.y1 + kDigitAreaHeight / 2, number);
   soundWaves(canvas, face);
 }
 

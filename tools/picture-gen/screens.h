@@ -25,6 +25,8 @@ void title(Canvas& canvas, int y, std::string_view words, int scale, std::uint8_
            std::uint8_t fillBottom);
 // Plain text centred on the screen, in the given colour, with a soft shadow.
 void caption(Canvas& canvas, int y, std::string_view words, std::uint8_t colour = silver);
+// A pad's number in large outlined digits, centred on (cx, cy).
+void padDigit(Canvas& canvas, int cx, int cy, int number);
 // A pad of the play field: its colour, a bevel and its number, filling `r` exactly.
 void pad(Canvas& canvas, Rect r, int number);
 // The black strip behind whole text rows where the game prints, framed so it looks meant.
