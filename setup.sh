@@ -2,6 +2,7 @@
 # setup.sh -- install what is missing, build, then play the game or run every test.
 #   bash setup.sh play    build and start the game
 #   bash setup.sh test    build and run all tests
+#   bash setup.sh web     build the browser version and serve it on http://127.0.0.1:8000/
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -16,6 +17,40 @@ if [ "$mode" = test ]; then
   packages+=(desktop-file-utils appstream lintian)
 fi
 
+# --- The browser build. `web` builds the page and serves it on loopback; the tests also build
+# it with its tests and run them under Node and in Debian's headless Chromium.
+web_build_dir=${PATHSONG_WEB_BUILD_DIR:-build-web}
+web_port=${PATHSONG_WEB_PORT:-8000}
+case "$mode" in
+  web) packages+=(emscripten nodejs python3) ;;
+  test)
+    packages+=(emscripten nodejs chromium)
+    # Debian's npm, unless the Node.js installed already brings its own.
+    command -v npm >/dev/null || packages+=(npm)
+    ;;
+esac
+
+build_web() {
+  # Debian's Emscripten finds its optimiser's acorn module through NODE_PATH.
+  NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B "$web_build_dir" -DCMAKE_BUILD_TYPE=Release \
+    -DPATHSONG_BUILD_TESTS="$1" >/dev/null
+  cmake --build "$web_build_dir" -j "$jobs"
+}
+
+serve_web() {
+  build_web OFF
+  echo "Pathsong is served on http://127.0.0.1:$web_port/ (open it in a browser; Ctrl+C stops it)"
+  cd "$web_build_dir/site" && exec python3 -m http.server "$web_port" --bind 127.0.0.1
+}
+
+test_web() {
+  build_web ON
+  # The browser test's driver, exactly as locked; it uses the system's Chromium.
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+  ctest --test-dir "$web_build_dir" --output-on-failure -j "$jobs"
+}
+# --- End of the browser build.
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -28,6 +63,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
+[ "$mode" = web ] && serve_web
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DPATHSONG_BUILD_TESTS="$([ "$mode" = test ] && echo ON || echo OFF)" >/dev/null
 cmake --build "$build_dir" -j "$jobs"
 
@@ -48,9 +84,10 @@ case "$mode" in
     cmake -S . -B "$build_dir-asan" -DCMAKE_BUILD_TYPE=Debug -DPATHSONG_SANITIZE=ON >/dev/null
     cmake --build "$build_dir-asan" -j "$jobs"
     bash tests/sanitizers/run.sh "$build_dir-asan" -j "$jobs"
+    test_web
     ;;
   *)
-    echo "usage: bash setup.sh [play|test]" >&2
+    echo "usage: bash setup.sh [play|test|web]" >&2
     exit 2
     ;;
 esac

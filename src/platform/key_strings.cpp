@@ -1,4 +1,5 @@
 // key_strings.cpp -- lowerCase and numericValue, the two ways the game reads a key string.
+#include <cstdint>
 #include <string>
 
 #include "platform/platform.h"
@@ -19,7 +20,7 @@ std::string lowerCase(std::string_view text) {
   return lowered;
 }
 
-long numericValue(std::string_view text) {
+std::int64_t numericValue(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') {
     ++i;
@@ -29,8 +30,10 @@ long numericValue(std::string_view text) {
     negative = text[i] == '-';
     ++i;
   }
-  constexpr long kLimit = 1'000'000'000'000L;  // digits beyond this are not counted
-  long value = 0;
+  // Digits beyond this are not counted. A fixed width: `long` is 32 bits on some targets
+  // (WebAssembly, 64-bit Windows), where this limit would not fit.
+  constexpr std::int64_t kLimit = 1'000'000'000'000;
+  std::int64_t value = 0;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
     if (value < kLimit) {
       value = value * 10 + (text[i] - '0');

@@ -67,7 +67,7 @@ inline constexpr Nanos kNever = std::numeric_limits<Nanos>::max() / 2;
 
 // Key strings: "" (none), one character, or code 0 followed by a scan code.
 std::string lowerCase(std::string_view text);
-long numericValue(std::string_view text);
+std::int64_t numericValue(std::string_view text);
 
 // A uniform generator over [0, 1), seeded from the time of day.
 class Random {

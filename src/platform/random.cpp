@@ -1,5 +1,5 @@
 // random.cpp -- the uniform generator behind nextRandom, seeded from the time of day.
-#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -22,7 +22,12 @@ std::uint64_t mix(std::uint64_t z) {
 }  // namespace
 
 void Random::seedRandom(double seed) {
-  state_ = mix(std::bit_cast<std::uint64_t>(seed) + kGoldenGamma);
+  // The seed's bits as they are (memcpy rather than std::bit_cast, which older standard
+  // libraries such as the browser build's lack).
+  std::uint64_t bits = 0;
+  static_assert(sizeof bits == sizeof seed);
+  std::memcpy(&bits, &seed, sizeof bits);
+  state_ = mix(bits + kGoldenGamma);
 }
 
 double Random::nextRandom() {

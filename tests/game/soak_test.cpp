@@ -1,6 +1,9 @@
 // soak_test.cpp -- a few hundred games of every kind in one run: each starts clean and
 // nothing grows.
 #include <dirent.h>
+#ifdef __EMSCRIPTEN__
+#include <malloc.h>
+#endif
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,6 +21,10 @@ constexpr int kGoalOfLevel[] = {0, 4, 6, 8};
 constexpr long kAllowedGrowthBytes = 4L << 20;
 
 long residentBytes() {
+#ifdef __EMSCRIPTEN__
+  // Under Node /proc/self is Node's own process; the program's memory is its heap in use.
+  return static_cast<long>(mallinfo().uordblks);
+#endif
   std::ifstream statm("/proc/self/statm");
   long size = 0;
   long resident = 0;

@@ -36,9 +36,10 @@ if(PATHSONG_BUILD_BENCH)
   file(GLOB_RECURSE bench_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/*.cpp)
   list(APPEND pathsong_sources ${bench_sources})
 endif()
-# Built only in their own configurations: the browser backend, the fuzz targets; and the
-# layering test's faulty tree is never built.
-list(FILTER pathsong_sources EXCLUDE REGEX "/src/platform/web/|/tests/layering/faulty/")
+# Built only in their own configurations: the browser backend, its program and its tests,
+# the fuzz targets; and the layering test's faulty tree is never built.
+list(FILTER pathsong_sources EXCLUDE REGEX
+     "/src/platform/web/|/src/web_main\\.cpp$|/tests/web/|/tests/layering/faulty/")
 if(NOT PATHSONG_FUZZ)
   list(FILTER pathsong_sources EXCLUDE REGEX "/tests/fuzz/")
 endif()

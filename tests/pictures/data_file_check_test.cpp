@@ -160,16 +160,20 @@ TEST_F(DataFileCheckTest, ANameThatIsNoRegularFileOrTooLongInFullIsAnAlteredFile
   // picture, which a length cut to 32 bits would take for the right one.
   constexpr std::size_t kAltered = 2;
   const std::string name(kCheckedFiles[kAltered].name);
+#ifndef __EMSCRIPTEN__
   constexpr std::uintmax_t kFourGiB = std::uintmax_t{1} << 32;
+#endif
   const std::pair<std::string_view, std::function<void()>> cases[] = {
-      {"fifo", [&] { ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0); }},
       {"directory", [&] { fs::create_directory(name); }},
       {"device", [&] { fs::create_symlink("/dev/zero", name); }},
+#ifndef __EMSCRIPTEN__  // Emscripten's file system makes no FIFO and no file past 4 GiB
+      {"fifo", [&] { ASSERT_EQ(::mkfifo(name.c_str(), 0644), 0); }},
       {"sparse 4 GiB more",
        [&] {
          writeFile(name, 0);
          fs::resize_file(name, kFourGiB + kCheckedFiles[kAltered].length);
        }},
+#endif
   };
   for (const auto& [what, make] : cases) {
     SCOPED_TRACE(what);

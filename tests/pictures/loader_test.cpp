@@ -129,7 +129,9 @@ const FileErrorCase kFileErrorCases[] = {
     {"missingDirectory", "/nowhere/file.gif", 103},
     {"fileAsDirectory", "/file.gif/x.gif", 103},
     {"directoryAsFile", "/dir", 105},
+#ifndef __EMSCRIPTEN__  // Emscripten's file system makes no FIFO
     {"fifoAsFile", "/fifo", 105},  // refused at once, without waiting for a writer
+#endif
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, LoaderFileErrorTest, ::testing::ValuesIn(kFileErrorCases),

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ TEST(Keyboard, KeyStringsLowerCaseAndNumericValue) {
   const struct {
     std::string key;
     std::string lowered;
-    long value;
+    std::int64_t value;
   } cases[] = {
       {"6", "6", 6},
       {"0", "0", 0},
@@ -31,6 +32,10 @@ TEST(Keyboard, KeyStringsLowerCaseAndNumericValue) {
       {"", "", 0},
       {" 12x", " 12x", 12},
       {"-7", "-7", -7},
+      // Past 32 bits, and past the counting limit, where further digits are ignored.
+      {"4294967302", "4294967302", 4'294'967'302},
+      {"12345678901234567", "12345678901234567", 1'234'567'890'123},
+      {"-99999999999999", "-99999999999999", -9'999'999'999'999},
       {functionKey(1), functionKey(1), 0},
       {functionKey(12), functionKey(12), 0},
       {extendedKey(ScanCode::up), extendedKey(ScanCode::up), 0},      // scan code 'H'

@@ -1,0 +1,157 @@
+// web_host.cpp -- the web backend's clocks, sleeps, screen and tones.
+#include "platform/web/web_host.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+#include "platform/web/web_page.h"
+
+namespace pathsong {
+
+namespace {
+
+constexpr long kNanosPerHundredth = 10'000'000;
+constexpr double kNanosPerMilli = 1e6;
+constexpr int kMaxComponent = 63;
+constexpr int kFullComponent = 255;
+constexpr std::uint8_t kOpaque = 255;
+
+std::uint8_t widen(std::uint8_t component) {
+  return static_cast<std::uint8_t>(component * kFullComponent / kMaxComponent);
+}
+
+}  // namespace
+
+Nanos WebHost::monotonicNow() {
+  // performance.now(): milliseconds with a fraction, never going back.
+  return static_cast<Nanos>(emscripten_get_now() * kNanosPerMilli);
+}
+
+WallClock WebHost::wallClock() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  return {local.tm_hour, local.tm_min, local.tm_sec,
+          static_cast<int>(now.tv_nsec / kNanosPerHundredth)};
+}
+
+void WebHost::waitUntil(Nanos deadline) {
+  // A browser timer wakes late rather than early (by about 4 ms once timers nest), and an
+  // input event may end it sooner; either way the sleep goes on to the deadline.
+  while (monotonicNow() < deadline) {
+    pathsong_sleep(static_cast<double>(deadline - monotonicNow()) / kNanosPerMilli);
+  }
+}
+
+void WebHost::waitForInput(Nanos deadline) {
+  const Nanos now = monotonicNow();
+  if (input_.empty() && now < deadline) {
+    pathsong_sleep(static_cast<double>(deadline - now) / kNanosPerMilli);
+  }
+}
+
+void WebHost::beginGraphics() {
+  pathsong_graphics(1);
+}
+
+void WebHost::endGraphics() {
+  pathsong_graphics(0);
+}
+
+void WebHost::present(const Pixels& pixels, const Palette& palette) {
+  std::array<std::array<std::uint8_t, 4>, kScreenColours> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    colours[i] = {widen(palette[i].red), widen(palette[i].green), widen(palette[i].blue), kOpaque};
+  }
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const auto& colour = colours[pixels[i] % kScreenColours];
+    std::copy(colour.begin(), colour.end(), rgba_.begin() + static_cast<std::ptrdiff_t>(i * 4));
+  }
+  pathsong_present(rgba_.data());
+}
+
+bool WebHost::nextInput(InputEvent& event) {
+  if (input_.empty()) {
+    return false;
+  }
+  event = std::move(input_.front());
+  input_.pop_front();
+  return true;
+}
+
+void WebHost::hideSystemCursor() {
+  // The game asks at every pass of its loops; the page needs telling once.
+  if (!cursorHidden_) {
+    pathsong_hide_cursor();
+    cursorHidden_ = true;
+  }
+}
+
+void WebHost::startTone(double hertz, double seconds) {
+  // Before the first gesture the page plays nothing, but the tone lasts as long.
+  pathsong_tone_start(hertz, seconds);
+  toneEnds_ = monotonicNow() + static_cast<Nanos>(std::llround(seconds * kNanosPerSecond));
+}
+
+void WebHost::stopTone() {
+  pathsong_tone_stop();
+  toneEnds_ = monotonicNow();
+}
+
+bool WebHost::toneSounding() {
+  return monotonicNow() < toneEnds_;
+}
+
+void WebHost::awaitFreshRun(bool failed) {
+  pathsong_ended(failed ? 1 : 0);
+  const auto startsARun = [](const InputEvent& event) {
+    return event.kind == InputEvent::Kind::key || event.pointer.left || event.pointer.right;
+  };
+  input_.clear();
+  while (std::none_of(input_.begin(), input_.end(), startsARun)) {
+    input_.clear();
+    waitForInput(monotonicNow() + kNanosPerSecond);
+  }
+  // The key or click that starts the run is not the new run's input.
+  input_.clear();
+  pathsong_begun();
+}
+
+void WebHost::keyArrived(std::string key) {
+  InputEvent event;
+  event.kind = InputEvent::Kind::key;
+  event.key = std::move(key);
+  arrived(std::move(event));
+}
+
+void WebHost::pointerMoved(int x, int y) {
+  pointer_.x = std::clamp(x, 0, kScreenWidth - 1);
+  pointer_.y = std::clamp(y, 0, kScreenHeight - 1);
+  InputEvent event;
+  event.kind = InputEvent::Kind::pointer;
+  event.pointer = pointer_;
+  arrived(std::move(event));
+}
+
+void WebHost::leftButton(bool down) {
+  pointer_.left = down;
+  pointerMoved(pointer_.x, pointer_.y);
+}
+
+void WebHost::rightButton(bool down) {
+  pointer_.right = down;
+  pointerMoved(pointer_.x, pointer_.y);
+}
+
+void WebHost::arrived(InputEvent event) {
+  // The handler runs as the browser delivers the event: now is when it arrived.
+  event.time = monotonicNow();
+  input_.push_back(std::move(event));
+  pathsong_wake();
+}
+
+}  // namespace pathsong

@@ -1,0 +1,16 @@
+// web_page.h -- the page's functions the web backend calls (web_library.js).
+#pragma once
+
+extern "C" {
+void pathsong_sleep(double milliseconds);
+void pathsong_wake();
+void pathsong_present(const unsigned char* rgba);
+void pathsong_graphics(int on);
+void pathsong_hide_cursor();
+void pathsong_tone_start(double hertz, double seconds);
+void pathsong_tone_stop();
+void pathsong_toggle_full_screen();
+void pathsong_to_screen(double clientX, double clientY, int* x, int* y);
+void pathsong_ended(int failed);
+void pathsong_begun();
+}

@@ -1,0 +1,225 @@
+// browser_test.mjs -- plays the browser build in headless Chromium with real input events.
+//
+// The built folder is served on loopback by Python's own server, as `bash setup.sh web`
+// serves it, and Debian's Chromium is driven over the DevTools protocol (playwright-core,
+// no browser download). A test player watches screenshots of the canvas, compares them with
+// the pictures as the game's own decoder draws them, learns each sequence from the lit pads
+// and answers with clicks and keys, as a person does: only once the screen invites it, after
+// a reaction time, and again if the screen did not move on.
+//
+//   node browser_test.mjs --site build-web/site --inspector build-web/tools/.../picture-inspect.js
+//                         --assets assets [--shots DIR]
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { parseArgs } from 'node:util';
+import { ENDED_LINE, Failure, GamePage, Player, References, TONE_TIMER_HERTZ, REACTION,
+  WATCH_SCRIPT, launch, loadPlaywright, log, serve, sleep, textRows, waitFor } from './player.mjs';
+
+const FROZEN = 2000;
+
+async function playRun(game, player, page) {
+  const t0 = performance.now();
+  await page.goto(`${game.origin}/?record-tones`);
+  await waitFor('the canvas', () => page.evaluate(() => !!document.getElementById('screen')), 10000);
+  await game.locate();
+  await player.awaitPicture('titled.pic', textRows(29, 30), 20000);
+  log(`measure: page load to the title picture ${((performance.now() - t0) / 1000).toFixed(2)} s`);
+  if (game.shots) fs.writeFileSync(path.join(game.shots, 'title.png'), await page.screenshot());
+
+  // The first key allows the sound (where the browser holds it back) and is read by the
+  // game all the same: it leaves the title.
+  const before = await page.evaluate(() => Module.page.audioState());
+  await player.throughIntro();
+  const after = await page.evaluate(() => Module.page.audioState());
+  log(`sound before the first key: ${before}, after it: ${after}`);
+  if (after !== 'running') throw new Failure(`the sound is ${after} after the first key`);
+
+  // A level-1 game to the win picture, turns 1-2 by clicks, 3-4 by keys.
+  await player.choose(true, '1');
+  let previous = [];
+  const latencies = [];
+  for (let turn = 1; turn <= 4; turn++) {
+    const sequence = await player.watchDemonstration(turn);
+    log(`turn ${turn}: demonstrated ${sequence}`);
+    if (sequence.slice(0, -1).join() !== previous.join()) throw new Failure(`turn ${turn} showed ${sequence} after ${previous}`);
+    for (const pad of sequence) {
+      const latency = await player.answer(pad, turn > 2);
+      if (turn > 2) latencies.push(latency);
+    }
+    // The next demonstration's first flash, for the record.
+    if (turn === 1 && game.shots) player.flashShot = path.join(game.shots, 'flash.png');
+    previous = sequence;
+  }
+  await player.awaitPrompt('win.pic', [29, 30]);
+  const seen = latencies.map((l) => l.seen);
+  const inPage = latencies.map((l) => l.inPage).filter((l) => l !== null);
+  log(`measure: key press to the flash seen in a screenshot ${Math.min(...seen).toFixed(0)}-${Math.max(...seen).toFixed(0)} ms`);
+  log(`measure: key event to the frame with the flash ${inPage.map((l) => l.toFixed(1)).join(', ')} ms`);
+
+  // A game lost by a wrong pad at the first step.
+  await player.leave('win.pic', () => game.key('Space'));
+  await player.throughIntro();
+  await player.choose(false, '1');
+  const shown = (await player.watchDemonstration(1))[0];
+  const wrong = (shown % 6) + 1;
+  await player.answer(wrong, false);
+  await player.awaitPrompt('gameover.pic', [29, 30], [26]);
+  checkTones(await page.evaluate(() => Module.page.tones), previous[0], wrong);
+
+  // A game left to time out at its first pad choice, the page frozen for a while meanwhile
+  // (as a hidden tab's timers are held back): it goes on where it was and times out.
+  await player.leave('gameover.pic', () => game.key('Space'));
+  await player.throughIntro();
+  await player.choose(false, '1');
+  await player.watchDemonstration(1);
+  await waitFor('the pointer of the pad choice', () => player.pointerAtRest(), 10000);
+  const asked = performance.now();
+  const devtools = await page.context().newCDPSession(page);
+  await devtools.send('Page.setWebLifecycleState', {state: 'frozen'});
+  await sleep(FROZEN);
+  await devtools.send('Page.setWebLifecycleState', {state: 'active'});
+  if (!(await player.pointerAtRest())) throw new Failure('the pad choice did not come back after the page was frozen');
+  await player.awaitPicture('timeout.pic', () => false, 15000);
+  log(`time-out shown ${((performance.now() - asked) / 1000).toFixed(1)} s after the pad choice, ${FROZEN / 1000} s of it frozen`);
+
+  // Escape ends the program; the page says so, and a key starts a fresh run.
+  await player.leave('timeout.pic', () => game.key('Space'));
+  await player.awaitPrompt('titled.pic', [29, 30]);
+  await sleep(REACTION);
+  await game.key('Escape');
+  const line = await waitFor('the end line', async () => {
+    const text = await game.notice();
+    return text === ENDED_LINE ? text : null;
+  }, 5000);
+  log(`the page says: ${line}`);
+  if (game.shots) fs.writeFileSync(path.join(game.shots, 'ended.png'), await page.screenshot());
+  await sleep(REACTION);
+  await game.key('Space');
+  await waitFor('the end line to go', async () => (await game.notice()) === '', 5000);
+  await player.awaitPrompt('titled.pic', [29, 30]);
+  log('a key after the end started a fresh run');
+}
+
+function checkTones(tones, firstPad, wrong) {
+  const audible = tones.filter((t) => t.audible);
+  log(`tones asked for: ${tones.map((t) => Math.round(t.hertz)).join(' ')} (${audible.length} audible)`);
+  const beep = audible.findIndex((t) => t.hertz < 100);
+  if (audible.length === 0 || beep < 1) throw new Failure('no pad tone followed by the 50 Hz beep');
+  const expectations = [['the first flash', audible[0], 500 * firstPad, 99 / TONE_TIMER_HERTZ],
+    ['the wrong pad', audible[beep - 1], 500 * wrong, 99 / TONE_TIMER_HERTZ],
+    ['the error beep', audible[beep], 50, 330 / TONE_TIMER_HERTZ]];
+  for (const [what, tone, hertz, seconds] of expectations) {
+    log(`${what}: ${tone.hertz} Hz for ${tone.seconds.toFixed(4)} s (expected ${hertz} Hz, ${seconds.toFixed(4)} s)`);
+    if (tone.hertz !== hertz || Math.abs(tone.seconds - seconds) > 0.01 * seconds) {
+      throw new Failure(`${what} asked for ${tone.hertz} Hz for ${tone.seconds} s`);
+    }
+  }
+}
+
+// The page opened as a file says it must be served.
+async function fileRun(game, page) {
+  await page.goto(`file://${path.resolve(game.site, 'index.html')}`);
+  const text = await waitFor('the notice', async () => (await game.notice()).includes('must be served') && game.notice(), 5000);
+  log(`as a file the page says: ${text}`);
+}
+
+// On a screen of two device pixels to a CSS pixel the canvas takes a whole multiple of
+// device pixels, drawn without smoothing.
+async function highDensityRun(game, page) {
+  const devtools = await page.context().newCDPSession(page);
+  await devtools.send('Emulation.setDeviceMetricsOverride',
+    {width: 1000, height: 800, deviceScaleFactor: 2, mobile: false});
+  await page.goto(game.origin);
+  const shown = await waitFor('the canvas to fit', () => page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const r = canvas.getBoundingClientRect();
+    return r.width > 0 ? {width: r.width * devicePixelRatio, height: r.height * devicePixelRatio,
+                          rendering: getComputedStyle(canvas).imageRendering} : null;
+  }), 5000);
+  await devtools.send('Emulation.clearDeviceMetricsOverride');
+  log(`at 2 device pixels a CSS pixel the canvas takes ${shown.width} x ${shown.height} device pixels, ${shown.rendering}`);
+  if (shown.width % 640 !== 0 || shown.height / shown.width !== 0.75 || shown.width < 1280 ||
+      shown.rendering !== 'pixelated') {
+    throw new Failure('the canvas is not a whole multiple of its pixels, unsmoothed');
+  }
+}
+
+// Alt+Enter and the button beside the canvas toggle full screen; the Enter never reaches the
+// game (the title, which any key leaves, stays).
+async function fullScreenRun(game, player, page) {
+  await page.goto(game.origin);
+  await game.locate();
+  await player.awaitPrompt('titled.pic', [29, 30]);
+  const full = () => page.evaluate(() => (document.fullscreenElement === document.documentElement ? 'page' : ''));
+  await sleep(REACTION);
+  await page.keyboard.press('Alt+Enter');
+  await waitFor('full screen', async () => (await full()) === 'page', 5000);
+  await page.keyboard.press('Alt+Enter');
+  await waitFor('the window again', async () => (await full()) === '', 5000);
+  await page.click('#full-screen');
+  await waitFor('full screen by the button', async () => (await full()) === 'page', 5000);
+  await page.click('#full-screen');
+  await waitFor('the window again', async () => (await full()) === '', 5000);
+  await game.locate();
+  await player.awaitPrompt('titled.pic', [29, 30]);
+  log('Alt+Enter and the button toggled full screen; the title stayed');
+}
+
+// A window too small for the screen shows all of it, scaled down smoothly.
+async function smallWindowRun(game, page) {
+  await page.setViewportSize({width: 400, height: 300});
+  await page.goto(game.origin);
+  const fit = await waitFor('the canvas to fit', () => page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const stage = document.getElementById('stage').getBoundingClientRect();
+    const r = canvas.getBoundingClientRect();
+    const inside = r.left >= stage.left && r.right <= stage.right + 0.5 &&
+                   r.top >= stage.top && r.bottom <= stage.bottom + 0.5 && r.width > 0;
+    return inside && getComputedStyle(canvas).imageRendering === 'auto' ? {width: r.width, height: r.height} : null;
+  }), 5000);
+  log(`in a 400 x 300 window the canvas shows at ${fit.width.toFixed(0)} x ${fit.height.toFixed(0)}, smoothed`);
+}
+
+async function main() {
+  const {values} = parseArgs({options: {site: {type: 'string'}, inspector: {type: 'string'},
+    assets: {type: 'string'}, shots: {type: 'string'}}});
+  const {server, origin} = await serve(values.site);
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pathsong-chromium-'));
+  const context = await launch(await loadPlaywright(), profile);
+  let failed = 0;
+  let count = 0;
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.addInitScript(WATCH_SCRIPT);
+    const game = new GamePage(page);
+    Object.assign(game, {origin, site: values.site, shots: values.shots});
+    const player = new Player(game, new References(values.inspector, values.assets));
+    const runs = [['play', () => playRun(game, player, page)], ['file', () => fileRun(game, page)],
+      ['full screen', () => fullScreenRun(game, player, page)],
+      ['high density', () => highDensityRun(game, page)],
+      ['small window', () => smallWindowRun(game, page)]];
+    count = runs.length;
+    for (const [name, run] of runs) {
+      try {
+        await run();
+        if (errors.length) throw new Failure(`the page threw: ${errors.splice(0).join('; ')}`);
+        log(`${name}: passed`);
+      } catch (error) {
+        failed++;
+        log(`${name}: FAILED: ${error.message}`);
+        if (values.shots) fs.writeFileSync(path.join(values.shots, `failed-${name}.png`), await page.screenshot());
+      }
+    }
+  } finally {
+    await context.close();
+    server.kill();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+  log(`${count - failed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+}
+
+await main();

@@ -1,0 +1,73 @@
+// web_keys_test.cpp -- browser key names become the desktop's key strings.
+#include "platform/web/web_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/keyboard.h"
+
+namespace pathsong {
+namespace {
+
+TEST(WebKeys, KeyNamesGiveTheDesktopsKeyStrings) {
+  const struct {
+    WebKey key;
+    std::optional<std::string> keyString;
+    bool keptFromBrowser;
+  } cases[] = {
+      {{"6"}, "6", true},
+      {{"d"}, "d", true},
+      {{"R"}, "R", true},
+      {{" "}, " ", true},  // would scroll the page
+      {{"~"}, "~", true},
+      {{"Escape"}, "\x1b", true},
+      {{"Enter"}, "\r", true},
+      {{"Backspace"}, "\b", true},
+      {{"Tab"}, "\t", true},
+      {{"ArrowUp"}, extendedKey(ScanCode::up), true},
+      {{"ArrowDown"}, extendedKey(ScanCode::down), true},
+      {{"ArrowLeft"}, extendedKey(ScanCode::left), true},
+      {{"ArrowRight"}, extendedKey(ScanCode::right), true},
+      {{"Home"}, extendedKey(ScanCode::home), true},
+      {{"End"}, extendedKey(ScanCode::end), true},
+      {{"PageUp"}, extendedKey(ScanCode::pageUp), true},
+      {{"PageDown"}, extendedKey(ScanCode::pageDown), true},
+      {{"Insert"}, extendedKey(ScanCode::insert), true},
+      {{"Delete"}, extendedKey(ScanCode::del), true},
+      // Function keys reach the game, but reload, full screen and the tools stay the browser's.
+      {{"F1"}, functionKey(1), false},
+      {{"F5"}, functionKey(5), false},
+      {{"F10"}, functionKey(10), false},
+      {{"F11"}, functionKey(11), false},
+      {{"F12"}, functionKey(12), false},
+      // Keys the game has no string for, and shortcuts of the browser.
+      {{"F13"}, std::nullopt, false},
+      {{"F0"}, std::nullopt, false},
+      {{"Fn"}, std::nullopt, false},
+      {{"Shift"}, std::nullopt, false},
+      {{"Alt"}, std::nullopt, false},
+      {{"Dead"}, std::nullopt, false},
+      {{"é"}, std::nullopt, false},  // two bytes of UTF-8: not a character the game knows
+      {{"r", false, true}, std::nullopt, false},
+      {{"Escape", false, true}, std::nullopt, false},
+      {{"1", true}, "1", true},
+  };
+  for (const auto& c : cases) {
+    const WebKeyMeaning meaning = meaningOf(c.key);
+    EXPECT_EQ(meaning.keyString, c.keyString) << c.key.key;
+    EXPECT_EQ(meaning.keepFromBrowser, c.keptFromBrowser) << c.key.key;
+    EXPECT_FALSE(meaning.fullScreenToggle) << c.key.key;
+  }
+}
+
+TEST(WebKeys, AltEnterTogglesFullScreenAndNeverReachesTheGame) {
+  const WebKeyMeaning meaning = meaningOf({"Enter", true});
+  EXPECT_TRUE(meaning.fullScreenToggle);
+  EXPECT_FALSE(meaning.keyString);
+  EXPECT_TRUE(meaning.keepFromBrowser);
+}
+
+}  // namespace
+}  // namespace pathsong

@@ -1,0 +1,188 @@
+// page.js -- the page's script: loads the game, scales its canvas, plays its tones, and
+// says when it has ended. The game reaches these functions as Module.page (web_library.js).
+'use strict';
+
+(function () {
+  const WIDTH = 640;
+  const HEIGHT = 480;
+  const TONE_LEVEL = 0.25;      // a quarter of full scale, as on the desktop
+  const TONE_FADE = 0.0025;     // seconds of ramp at each end: no clicks
+  const HARMONICS = 1024;       // enough odd harmonics for the lowest tone, the 50 Hz beep
+  const ENDED_LINE = 'Pathsong has ended. Press any key or click to play again.';
+
+  const canvas = document.getElementById('screen');
+  const stage = document.getElementById('stage');
+  const notice = document.getElementById('notice');
+  const warning = document.getElementById('warning');
+  const context = canvas.getContext('2d', {alpha: false});
+  const frame = context.createImageData(WIDTH, HEIGHT);
+
+  function say(text) {
+    notice.textContent = text;
+    notice.hidden = text === '';
+  }
+
+  function warn(text) {
+    warning.textContent = text;
+    warning.hidden = false;
+  }
+
+  // The canvas at the largest whole multiple of its pixels that fits, counted in device
+  // pixels so it stays sharp on a high-density screen; below one, scaled down smoothly.
+  function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    const room = Math.min(stage.clientWidth / WIDTH, stage.clientHeight / HEIGHT);
+    const whole = Math.floor(room * ratio);
+    const scale = whole >= 1 ? whole / ratio : room;
+    canvas.classList.toggle('smooth', whole < 1);
+    canvas.style.width = WIDTH * scale + 'px';
+    canvas.style.height = HEIGHT * scale + 'px';
+  }
+
+  // Tones: a square wave made of its odd harmonics, which the browser plays band-limited.
+  const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+  const audio = AudioContextClass ? new AudioContextClass() : null;
+  let squareWave = null;
+  let sounding = null;
+  const record = new URLSearchParams(location.search).has('record-tones') ? [] : null;
+
+  if (audio) {
+    const real = new Float32Array(HARMONICS);
+    const imag = new Float32Array(HARMONICS);
+    for (let n = 1; n < HARMONICS; n += 2) {
+      imag[n] = 4 / (Math.PI * n);
+    }
+    squareWave = audio.createPeriodicWave(real, imag, {disableNormalization: true});
+  }
+
+  // Browsers start audio only after a gesture: the first key or click allows it.
+  function allowAudio() {
+    if (audio && audio.state !== 'running') {
+      audio.resume();
+    }
+  }
+  window.addEventListener('keydown', allowAudio, true);
+  window.addEventListener('pointerdown', allowAudio, true);
+
+  function fadeOut(tone, at) {
+    tone.gain.gain.cancelScheduledValues(at);
+    tone.gain.gain.setValueAtTime(tone.gain.gain.value, at);
+    tone.gain.gain.linearRampToValueAtTime(0, at + TONE_FADE);
+    tone.oscillator.stop(at + TONE_FADE);
+  }
+
+  function startTone(hertz, seconds) {
+    const audible = audio !== null && audio.state === 'running';
+    if (record) {
+      record.push({hertz: hertz, seconds: seconds, at: performance.now(), audible: audible});
+    }
+    if (!audible) {
+      return;  // silent, but the game keeps the tone's time all the same
+    }
+    const start = audio.currentTime;
+    if (sounding) {
+      fadeOut(sounding, start);
+    }
+    const oscillator = audio.createOscillator();
+    oscillator.setPeriodicWave(squareWave);
+    oscillator.frequency.value = hertz;
+    const gain = audio.createGain();
+    gain.gain.setValueAtTime(0, start);
+    gain.gain.linearRampToValueAtTime(TONE_LEVEL, start + TONE_FADE);
+    gain.gain.setValueAtTime(TONE_LEVEL, start + seconds);
+    gain.gain.linearRampToValueAtTime(0, start + seconds + TONE_FADE);
+    oscillator.connect(gain).connect(audio.destination);
+    oscillator.start(start);
+    oscillator.stop(start + seconds + TONE_FADE);
+    const tone = {oscillator: oscillator, gain: gain};
+    oscillator.onended = function () {
+      if (sounding === tone) sounding = null;
+    };
+    sounding = tone;
+  }
+
+  function stopTone() {
+    if (sounding) {
+      fadeOut(sounding, audio.currentTime);
+      sounding = null;
+    }
+  }
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else if (document.documentElement.requestFullscreen) {
+      // The whole page, so the button and the controls stay at hand around the canvas.
+      document.documentElement.requestFullscreen().catch(function () {});
+    }
+  }
+
+  const page = {
+    present: function (rgba) {
+      frame.data.set(rgba);
+      context.putImageData(frame, 0, 0);
+      page.presents += 1;
+    },
+    presents: 0,
+    graphics: function () {},
+    hideCursor: function () {
+      canvas.classList.add('cursorless');
+    },
+    startTone: startTone,
+    stopTone: stopTone,
+    tones: record,
+    audioState: function () {
+      return audio ? audio.state : 'missing';
+    },
+    toggleFullScreen: toggleFullScreen,
+    toScreen: function (clientX, clientY) {
+      const rect = canvas.getBoundingClientRect();
+      return {x: Math.floor((clientX - rect.left) * WIDTH / rect.width),
+              y: Math.floor((clientY - rect.top) * HEIGHT / rect.height)};
+    },
+    ended: function () {
+      canvas.classList.add('ended');
+      say(ENDED_LINE);
+    },
+    begun: function () {
+      canvas.classList.remove('ended');
+      say('');
+    },
+  };
+
+  function load() {
+    if (location.protocol === 'file:') {
+      say('This page must be served by a web server, not opened as a file: run ' +
+          '"bash setup.sh web" and open http://127.0.0.1:8000/.');
+      return;
+    }
+    if (typeof WebAssembly !== 'object') {
+      say('This browser cannot run Pathsong: it has no WebAssembly.');
+      return;
+    }
+    if (!audio) {
+      warn('This browser has no Web Audio: the game plays without sound.');
+    }
+    window.Module = {
+      page: page,
+      print: function (text) { console.log(text); },
+      printErr: function (text) { console.error(text); },
+      onRuntimeInitialized: function () { say(''); },
+      onAbort: function (what) { say('Pathsong stopped with an error: ' + what); },
+    };
+    const script = document.createElement('script');
+    script.src = 'pathsong.js';
+    script.onerror = function () { say('The game could not be loaded (pathsong.js).'); };
+    document.body.appendChild(script);
+  }
+
+  document.getElementById('full-screen').addEventListener('click', function () {
+    toggleFullScreen();
+    canvas.focus();
+  });
+  canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+  window.addEventListener('resize', fit);
+  document.addEventListener('fullscreenchange', fit);
+  fit();
+  load();
+})();
