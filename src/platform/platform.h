@@ -136,7 +136,8 @@ class Platform final : public FatalReporter {
 
   // The mouse driver's interrupt: answers the function in ax from the Host.
   void mouseInterrupt(InterruptRegisters& registers) {
-    pathsong::mouseInterrupt(host_, [this] { return readMouse(); }, registers);
+    pathsong::mouseInterrupt(
+        host_, [this] { return readMouse(); }, registers);
   }
 
   // Waits for the tone before it to end (no check point), then starts f Hz for d units.
@@ -218,7 +219,7 @@ class Platform final : public FatalReporter {
   bool rightPressed_ = false;
   long mouseReads_ = 0;
   Nanos nextPoll_ = 0;
-  Nanos flowAt_ = 0;   // the deadline of the last poll or pass run
+  Nanos flowAt_ = 0;             // the deadline of the last poll or pass run
   Nanos lastRan_ = -kNever;      // when it ran, on the clock
   Nanos lastPollRan_ = -kNever;  // when the last poll ran: a longer gap owes no polls
   Nanos lastWake_ = 0;
