@@ -122,19 +122,14 @@ void WebHost::awaitFreshRun(bool failed) {
 }
 
 void WebHost::keyArrived(std::string key) {
-  InputEvent event;
-  event.kind = InputEvent::Kind::key;
-  event.key = std::move(key);
-  arrived(std::move(event));
+  // The handler runs as the browser delivers the event: now is when it arrived.
+  arrived(InputEvent::keyAt(monotonicNow(), std::move(key)));
 }
 
 void WebHost::pointerMoved(int x, int y) {
   pointer_.x = std::clamp(x, 0, kScreenWidth - 1);
   pointer_.y = std::clamp(y, 0, kScreenHeight - 1);
-  InputEvent event;
-  event.kind = InputEvent::Kind::pointer;
-  event.pointer = pointer_;
-  arrived(std::move(event));
+  arrived(InputEvent::pointerAt(monotonicNow(), pointer_));
 }
 
 void WebHost::leftButton(bool down) {
@@ -148,8 +143,6 @@ void WebHost::rightButton(bool down) {
 }
 
 void WebHost::arrived(InputEvent event) {
-  // The handler runs as the browser delivers the event: now is when it arrived.
-  event.time = monotonicNow();
   input_.push_back(std::move(event));
   pathsong_wake();
 }
