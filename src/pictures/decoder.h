@@ -40,7 +40,17 @@ void loadColours(DecodeContext& context);
 PictureStatus decodeImage(DecodeContext& context);
 
 enum class RowEnd { more, imageDone };
-// Draws the finished row through the clip rectangle and moves to the next row.
+// Draws the finished row through the clip rectangle (unless it was decoded in place) and
+// moves to the next row.
 RowEnd finishRow(DecodeContext& context);
+
+// Decides whether the rows are decoded straight onto the display: when every row to be
+// decoded lands there whole and unchanged, each straight after the one before. Then keeps
+// what the display shows under the first row.
+void chooseRowsInPlace(DecodeContext& context);
+// The picture's first pixel on the display, when its rows are decoded in place.
+std::uint8_t* inPlaceImage(const DecodeContext& context);
+// Puts back what the display showed under the row being decoded in place.
+void putBackRow(DecodeContext& context);
 
 }  // namespace pathsong

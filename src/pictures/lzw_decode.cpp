@@ -3,11 +3,12 @@
 // decodeCodes takes the running values from the work area, decodes codes until the row is
 // full, the sub-block is used up or the data ends, stores the values back and says which;
 // decodeImage finishes the row or starts the next sub-block and calls it again.
-#include <algorithm>
-#include <cstring>
+#include <cstddef>
+#include <cstdint>
 
 #include "pictures/decoder.h"
 #include "pictures/lzw_code_reader.h"
+#include "pictures/lzw_shown_strings.h"
 #include "pictures/lzw_table.h"
 
 namespace pathsong {
@@ -41,49 +42,37 @@ PictureStatus setUpCodes(PictureWorkArea& area) {
   return startSubBlock(area);
 }
 
-CodesStop decodeCodes(PictureWorkArea& area) {
+// Adds `entry` at nextCode, if the table has room. The code width grows by one bit when the
+// entry fills the codes of the current width, up to 12 bits; a full table stays as it is
+// until the next clear code.
+void addEntry(PictureWorkArea& area, unsigned& nextCode, unsigned& width, std::uint32_t entry) {
+  if (nextCode >= kMaxCodes) {
+    return;
+  }
+  area.codeTable[nextCode] = entry;
+  ++nextCode;
+  if (nextCode == lzw::kCodeMasks[width] + 1u && width < kMaxCodeWidth) {
+    ++width;
+  }
+}
+
+// Decodes codes into `strings` (TableStrings or ShownStrings) until the row is full, the
+// sub-block is used up or the data ends.
+template <class Strings>
+CodesStop decodeCodes(PictureWorkArea& area, Strings& strings) {
   const unsigned clearCode = area.firstFreeCode - 2u;
   const unsigned endCode = clearCode + 1;
   const unsigned firstFree = clearCode + 2;
-  const unsigned rowEnd = area.imageRight;
-  const unsigned imageLeft = area.imageLeft;
-  std::uint8_t* const row = area.rowBuffer.data();
   lzw::CodeReader reader{area.bitBuffer, area.bitCount, area.readPosition,
                          static_cast<unsigned>(area.readPosition + area.subBlockLeft)};
   unsigned width = area.codeWidth;
   unsigned nextCode = area.nextCode;
   unsigned previousCode = area.previousCode;
-  std::uint32_t previousEntry = previousCode != kNoCode ? area.codeTable[previousCode] : 0;
   // The rest of a string that ran past the end of the last row comes first.
-  unsigned rowPosition = lzw::placeWaitingString(area, area.rowPosition);
+  strings.placeWaiting();
 
-  // Places the string of `code`, and when `extra` is 1 its first pixel once more, at the
-  // row position; gives the string's first pixel.
-  const auto placeString = [&](unsigned code, unsigned extra) {
-    const unsigned length = lzw::lengthOf(area.codeTable[code]);
-    if (length - 1 < rowEnd - rowPosition - extra) [[likely]] {
-      std::uint8_t* const start = row + rowPosition;
-      unsigned first = 0;
-      if (extra != 0 && length > lzw::kShortString && rowPosition - imageLeft >= length) {
-        // The previous string is the one just placed before it in this row: copied from there.
-        std::memcpy(start, start - length, length);
-        first = start[0];
-      } else {
-        first = lzw::writeString(area, code, start, length);
-      }
-      if (extra != 0) {
-        start[length] = static_cast<std::uint8_t>(first);
-      }
-      rowPosition += length + extra;
-      return first;
-    }
-    // Built on the string stack, then placed; what does not fit waits for the next row.
-    const unsigned first = lzw::stackString(area, code, extra);
-    rowPosition = lzw::placeWaitingString(area, rowPosition);
-    return first;
-  };
   CodesStop stop = CodesStop::rowFull;
-  while (rowPosition != rowEnd) {
+  while (!strings.rowFull()) {
     if (reader.bitCount < width) {
       reader.refill(area.fileBuffer.data());
       if (reader.bitCount < width) {
@@ -95,16 +84,13 @@ CodesStop decodeCodes(PictureWorkArea& area) {
     if (code - firstFree < nextCode - firstFree) {
       // A table entry (every code from firstFreeCode up to nextCode was entered since the
       // last clear code, so there is a previous code).
-      const std::uint32_t entry = area.codeTable[code];
-      lzw::makeEntry(area, nextCode, width, previousCode, previousEntry, placeString(code, 0));
-      previousEntry = entry;
+      addEntry(area, nextCode, width, strings.placeEntry(code, previousCode));
     } else if (code < clearCode) {
       // A literal: one pixel.
-      row[rowPosition++] = static_cast<std::uint8_t>(code);
+      const std::uint32_t entry = strings.placeLiteral(code, previousCode);
       if (previousCode != kNoCode) {
-        lzw::makeEntry(area, nextCode, width, previousCode, previousEntry, code & lzw::kPixelBits);
+        addEntry(area, nextCode, width, entry);
       }
-      previousEntry = area.codeTable[code];
     } else if (code <= endCode) {
       if (code == endCode) {
         stop = CodesStop::endCode;
@@ -116,9 +102,7 @@ CodesStop decodeCodes(PictureWorkArea& area) {
       continue;
     } else if (code == nextCode && previousCode != kNoCode) {
       // The entry about to be made: the previous string followed by its own first pixel.
-      lzw::makeEntry(area, nextCode, width, previousCode, previousEntry,
-                     placeString(previousCode, 1));
-      previousEntry = area.codeTable[code];
+      addEntry(area, nextCode, width, strings.placeRepeat(previousCode));
     } else {
       stop = CodesStop::badCode;
       break;
@@ -133,8 +117,31 @@ CodesStop decodeCodes(PictureWorkArea& area) {
   area.codeWidth = static_cast<std::uint8_t>(width);
   area.nextCode = static_cast<std::uint16_t>(nextCode);
   area.previousCode = static_cast<std::uint16_t>(previousCode);
-  area.rowPosition = static_cast<std::uint16_t>(rowPosition);
   return stop;
+}
+
+// Decodes into the display itself when the rows land there unchanged, else into the row
+// buffer.
+CodesStop decodeCodes(DecodeContext& context) {
+  PictureWorkArea& area = context.area;
+  if (area.rowsInPlace != 0) {
+    std::uint8_t* const image = inPlaceImage(context);
+    std::uint8_t* const row =
+        image + static_cast<std::ptrdiff_t>(area.currentRow - area.imageTop) * area.imageWidth;
+    lzw::ShownStrings strings(area, image, row);
+    return decodeCodes(area, strings);
+  }
+  lzw::TableStrings strings(area, area.previousCode);
+  return decodeCodes(area, strings);
+}
+
+// The status of a load that ends before its rows are all decoded: a row decoded in place
+// gets back what the display showed there, as a row never finished is never drawn.
+PictureStatus endEarly(DecodeContext& context, PictureStatus status) {
+  if (context.area.rowsInPlace != 0) {
+    putBackRow(context);
+  }
+  return status;
 }
 
 }  // namespace
@@ -144,8 +151,9 @@ PictureStatus decodeImage(DecodeContext& context) {
   if (const PictureStatus status = setUpCodes(area); status != PictureStatus::ok) {
     return status;
   }
+  chooseRowsInPlace(context);
   for (;;) {
-    switch (decodeCodes(area)) {
+    switch (decodeCodes(context)) {
       case CodesStop::rowFull:
         if (finishRow(context) == RowEnd::imageDone) {
           return PictureStatus::ok;
@@ -153,16 +161,16 @@ PictureStatus decodeImage(DecodeContext& context) {
         break;
       case CodesStop::subBlockUsedUp:
         if (area.dataOver != 0) {
-          return PictureStatus::dataEnded;
+          return endEarly(context, PictureStatus::dataEnded);
         }
         if (const PictureStatus status = startSubBlock(area); status != PictureStatus::ok) {
-          return status;
+          return endEarly(context, status);
         }
         break;
       case CodesStop::endCode:
-        return PictureStatus::ok;
+        return endEarly(context, PictureStatus::ok);
       case CodesStop::badCode:
-        return PictureStatus::badCode;
+        return endEarly(context, PictureStatus::badCode);
     }
   }
 }

@@ -80,23 +80,13 @@ inline void setUpRoots(PictureWorkArea& area, unsigned clearCode) {
   }
 }
 
-// Makes the entry at nextCode, if the table has room: the string of `previous` (whose entry
-// is `before`) followed by `pixel`. The code width grows by one bit when the entry fills the codes
-// of the current width, up to 12 bits; a full table stays as it is until the next clear code.
-inline void makeEntry(PictureWorkArea& area, unsigned& nextCode, unsigned& width, unsigned previous,
-                      std::uint32_t before, unsigned pixel) {
-  if (nextCode >= kMaxCodes) {
-    return;
-  }
+// The entry that the string of `previous` (whose entry is `before`) followed by `pixel` makes.
+inline std::uint32_t entryAfter(unsigned previous, std::uint32_t before, unsigned pixel) {
   const unsigned length = lengthOf(before);
   const unsigned newLength = length + (length != kUnknownLength ? 1 : 0);
   const bool oneColour = (before & kOneColour) != 0 && (before & kPixelBits) == pixel;
-  area.codeTable[nextCode] = pixel | (newLength << kLengthShift) | (oneColour ? kOneColour : 0) |
-                             (previous << kPrefixShift);
-  ++nextCode;
-  if (nextCode == kCodeMasks[width] + 1u && width < kMaxCodeWidth) {
-    ++width;
-  }
+  return pixel | (newLength << kLengthShift) | (oneColour ? kOneColour : 0) |
+         (previous << kPrefixShift);
 }
 
 // Writes the string of `code`, `length` pixels (its known length), into out[0] to
@@ -166,5 +156,82 @@ inline unsigned placeWaitingString(PictureWorkArea& area, unsigned rowPosition) 
   area.pendingCount = static_cast<std::uint16_t>(area.pendingCount - count);
   return rowPosition + count;
 }
+
+// The table and the output of a picture whose rows are built in the row buffer.
+class TableStrings {
+ public:
+  TableStrings(PictureWorkArea& area, unsigned previousCode)
+      : area_(area),
+        table_(area.codeTable.data()),
+        row_(area.rowBuffer.data()),
+        rowPosition_(area.rowPosition),
+        imageLeft_(area.imageLeft),
+        rowEnd_(area.imageRight),
+        previousEntry_(previousCode != kNoCode ? table_[previousCode] : 0) {}
+
+  ~TableStrings() { area_.rowPosition = static_cast<std::uint16_t>(rowPosition_); }
+  TableStrings(const TableStrings&) = delete;
+  TableStrings& operator=(const TableStrings&) = delete;
+
+  bool rowFull() const { return rowPosition_ == rowEnd_; }
+
+  // The rest of a string that ran past the end of the last row.
+  void placeWaiting() { rowPosition_ = placeWaitingString(area_, rowPosition_); }
+
+  // Each of the three writes a code's string and gives the entry the previous string makes
+  // with the string's first pixel.
+  std::uint32_t placeEntry(unsigned code, unsigned previousCode) {
+    const std::uint32_t entry = table_[code];
+    const std::uint32_t made = entryAfter(previousCode, previousEntry_, placeString(code, 0));
+    previousEntry_ = entry;
+    return made;
+  }
+  std::uint32_t placeLiteral(unsigned code, unsigned previousCode) {
+    row_[rowPosition_++] = static_cast<std::uint8_t>(code);
+    const std::uint32_t made = entryAfter(previousCode, previousEntry_, code & kPixelBits);
+    previousEntry_ = table_[code];
+    return made;
+  }
+  // The code about to be made: the previous string followed by its own first pixel.
+  std::uint32_t placeRepeat(unsigned previousCode) {
+    previousEntry_ = entryAfter(previousCode, previousEntry_, placeString(previousCode, 1));
+    return previousEntry_;
+  }
+
+ private:
+  // Places the string of `code`, and when `extra` is 1 its first pixel once more, at the row
+  // position; gives the string's first pixel.
+  unsigned placeString(unsigned code, unsigned extra) {
+    const unsigned length = lengthOf(table_[code]);
+    if (length - 1 < rowEnd_ - rowPosition_ - extra) [[likely]] {
+      std::uint8_t* const start = row_ + rowPosition_;
+      unsigned first = 0;
+      if (extra != 0 && length > kShortString && rowPosition_ - imageLeft_ >= length) {
+        // The previous string is the one just placed before it in this row: copied from there.
+        std::memcpy(start, start - length, length);
+        first = start[0];
+      } else {
+        first = writeString(area_, code, start, length);
+      }
+      if (extra != 0) {
+        start[length] = static_cast<std::uint8_t>(first);
+      }
+      rowPosition_ += length + extra;
+      return first;
+    }
+    // Built on the string stack, then placed; what does not fit waits for the next row.
+    const unsigned first = stackString(area_, code, extra);
+    rowPosition_ = placeWaitingString(area_, rowPosition_);
+    return first;
+  }
+
+  PictureWorkArea& area_;
+  const std::uint32_t* const table_;
+  std::uint8_t* const row_;
+  unsigned rowPosition_;
+  const unsigned imageLeft_;
+  const unsigned rowEnd_;
+  std::uint32_t previousEntry_;
+};
 
 }  // namespace pathsong::lzw

@@ -73,10 +73,19 @@ struct PictureWorkArea {
   std::uint64_t bitBuffer;
   std::uint16_t subBlockLeft;
   std::uint8_t dataOver;  // FFh once a size byte 0 or the file's end ended the data
-  // The pixels of a string that ran past the end of its row, waiting on the string stack.
+  // The pixels of a string that ran past the end of its row: where they wait (on the string
+  // stack, or on the display when rows are decoded in place) and how many they are.
   std::uint16_t pendingStart;
   std::uint16_t pendingCount;
-  std::array<std::uint8_t, 16> unused;  // keeps the block at the size callers have always had
+  // Rows decoded in place (lzw_shown_strings.h): set when they are, the display offset of
+  // the picture's first pixel, the offset from it of the previous code's string, and that
+  // string's length.
+  std::uint32_t imageOffset;
+  std::uint32_t previousStart;
+  std::uint32_t pendingFrom;
+  std::uint16_t previousLength;
+  std::uint8_t rowsInPlace;
+  std::array<std::uint8_t, 1> unused;  // keeps the block at the size callers have always had
   // Buffers.
   std::array<std::uint8_t, kRowBufferSize> rowBuffer;
   // The code table, one 32-bit entry per code (where the layout of old kept a 16-bit suffix
