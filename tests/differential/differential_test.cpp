@@ -1,6 +1,7 @@
 // differential_test.cpp -- every corpus file decodes to giflib's indices, and nothing else moves.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -106,6 +107,95 @@ TEST(Differential, TheGamesPicturesMatchGiflibPixelForPixel) {
       EXPECT_EQ(colours[i].green, file.bytes[kTableStart + 3 * i + 1] / 4) << name << " " << i;
     }
   }
+}
+
+// A file with its image data cut short, or with one byte of it changed, so that the data ends,
+// a code is refused or an end code comes part way through a row.
+std::vector<std::vector<std::uint8_t>> damagedCopies(const std::vector<std::uint8_t>& bytes) {
+  std::vector<std::vector<std::uint8_t>> copies{bytes};
+  constexpr int kParts = 5;
+  for (int part = 1; part < kParts; ++part) {
+    const std::size_t at = bytes.size() * part / kParts;
+    copies.emplace_back(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    std::vector<std::uint8_t> changed = bytes;
+    changed[at] ^= static_cast<std::uint8_t>(0x55 + part);
+    copies.push_back(std::move(changed));
+  }
+  return copies;
+}
+
+// What a load gives on 256-colour display memory whose lines are `stride` bytes apart, the
+// picture placed at its top left corner: the status and the picture's rectangle, row by row.
+struct LinearLoad {
+  std::int16_t result = 0;
+  PictureStatus status = PictureStatus::ok;
+  std::vector<std::uint8_t> rows;
+};
+
+LinearLoad loadOnLines(const CorpusFile& file, const std::string& path, int stride) {
+  const auto workArea = std::make_unique<PictureWorkArea>();
+  std::vector<std::uint8_t> memory(static_cast<std::size_t>(stride * file.height));
+  for (std::size_t i = 0; i < memory.size(); ++i) {
+    // What the display showed before: the same for each pixel of the picture whatever the stride.
+    const std::size_t x = i % static_cast<std::size_t>(stride);
+    const std::size_t y = i / static_cast<std::size_t>(stride);
+    memory[i] = static_cast<std::uint8_t>(x * 7 + y * 13 + 1);
+  }
+  std::array<ColourRegister, kColourRegisterCount> colours{};
+  std::array<std::uint8_t, kScreenColours> paletteRegisters{};
+  auto screen = std::make_unique<std::array<std::uint8_t, kScreenWidth * kScreenHeight>>();
+  std::int16_t colourCount = 0;
+  PictureRequest request = gameRequest(*workArea, path, colourCount);
+  request.displayMode = DisplayMode::linear256;
+  request.bytesPerLine = static_cast<std::uint16_t>(stride);
+  request.screenMaxX = static_cast<std::int16_t>(stride - 1);
+  request.screenMaxY = static_cast<std::int16_t>(file.height - 1);
+  request.clipX2 = request.screenMaxX;
+  request.clipY2 = request.screenMaxY;
+  request.originX = static_cast<std::int16_t>(-file.left);
+  request.originY = static_cast<std::int16_t>(-file.top);
+  PictureLoader loader;
+  LinearLoad load;
+  load.result =
+      loader.loadPicture(request, PictureDisplay{*screen, colours, paletteRegisters, memory});
+  load.status = loader.lastStatus();
+  for (int y = 0; y < file.height; ++y) {
+    const auto line = memory.begin() + static_cast<std::ptrdiff_t>(y) * stride;
+    load.rows.insert(load.rows.end(), line, line + file.width);
+  }
+  return load;
+}
+
+// Lines exactly as long as the picture is wide are decoded straight onto the display; one byte
+// longer, through the row buffer. Both must draw the same rows and end the same way, also when
+// the data breaks off part way through a row.
+TEST(Differential, DecodingInPlaceDrawsWhatTheRowBufferDraws) {
+  constexpr int kFiles = 80;
+  std::vector<CorpusFile> corpus = makeCorpus(kFiles, kCorpusSeed + 1);
+  // Narrow pictures of large areas, whose strings run on over several rows.
+  constexpr std::array<std::array<int, 2>, 3> kNarrow{{{1, 300}, {3, 200}, {7, 150}}};
+  for (const auto& [width, height] : kNarrow) {
+    const std::vector<gif_writer::Rgb> palette(4, gif_writer::Rgb{40, 80, 120});
+    const std::vector<std::uint8_t> art = makeArt(Art::flat, width, height, 4, 5);
+    corpus.push_back({"narrow" + std::to_string(width), 0, 0, width, height, palette,
+                      gif_writer::encode(width, height, art, palette)});
+  }
+  int compared = 0;
+  for (const CorpusFile& file : corpus) {
+    const std::vector<std::vector<std::uint8_t>> copies = damagedCopies(file.bytes);
+    for (std::size_t copy = 0; copy < copies.size(); ++copy) {
+      const std::string path = writeTemporary(file.name, copies[copy]);
+      const LinearLoad inPlace = loadOnLines(file, path, file.width);
+      const LinearLoad buffered = loadOnLines(file, path, file.width + 1);
+      std::filesystem::remove(path);
+      const std::string what = file.name + " copy " + std::to_string(copy);
+      EXPECT_EQ(inPlace.result, buffered.result) << what;
+      EXPECT_EQ(inPlace.status, buffered.status) << what;
+      EXPECT_TRUE(inPlace.rows == buffered.rows) << what;
+      ++compared;
+    }
+  }
+  EXPECT_EQ(compared, static_cast<int>(corpus.size()) * 9);
 }
 
 }  // namespace
