@@ -3,6 +3,7 @@
 // decodeCodes takes the running values from the work area, decodes codes until the row is
 // full, the sub-block is used up or the data ends, stores the values back and says which;
 // decodeImage finishes the row or starts the next sub-block and calls it again.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -36,7 +37,6 @@ PictureStatus setUpCodes(PictureWorkArea& area) {
   area.codeWidth = area.initialWidth;
   area.nextCode = area.firstFreeCode;
   area.previousCode = kNoCode;  // the data's first code is taken as the code after a clear is
-  lzw::setUpRoots(area, clearCode);
   area.currentRow = area.imageTop;
   area.rowPosition = area.imageLeft;
   return startSubBlock(area);
@@ -81,25 +81,21 @@ CodesStop decodeCodes(PictureWorkArea& area, Strings& strings) {
       }
     }
     const unsigned code = reader.take(width);
-    if (code - firstFree < nextCode - firstFree) {
-      // A table entry (every code from firstFreeCode up to nextCode was entered since the
-      // last clear code, so there is a previous code).
-      addEntry(area, nextCode, width, strings.placeEntry(code, previousCode));
-    } else if (code < clearCode) {
-      // A literal: one pixel.
-      const std::uint32_t entry = strings.placeLiteral(code, previousCode);
+    if (code < nextCode && code - clearCode > 1) {
+      // A literal or a table entry (every code from firstFreeCode up to nextCode was entered
+      // since the last clear code, so before a table entry there is a previous code).
+      const std::uint32_t entry = strings.placeCode(code, previousCode);
       if (previousCode != kNoCode) {
         addEntry(area, nextCode, width, entry);
       }
-    } else if (code <= endCode) {
-      if (code == endCode) {
-        stop = CodesStop::endCode;
-        break;
-      }
+    } else if (code == clearCode) {
       nextCode = firstFree;
       width = area.initialWidth;
       previousCode = kNoCode;
       continue;
+    } else if (code == endCode) {
+      stop = CodesStop::endCode;
+      break;
     } else if (code == nextCode && previousCode != kNoCode) {
       // The entry about to be made: the previous string followed by its own first pixel.
       addEntry(area, nextCode, width, strings.placeRepeat(previousCode));
@@ -125,10 +121,11 @@ CodesStop decodeCodes(PictureWorkArea& area, Strings& strings) {
 CodesStop decodeCodes(DecodeContext& context) {
   PictureWorkArea& area = context.area;
   if (area.rowsInPlace != 0) {
-    std::uint8_t* const image = inPlaceImage(context);
-    std::uint8_t* const row =
-        image + static_cast<std::ptrdiff_t>(area.currentRow - area.imageTop) * area.imageWidth;
-    lzw::ShownStrings strings(area, image, row);
+    if (area.isInterlaced != 0) {
+      lzw::ShownStrings<true> strings(area, inPlaceImage(context));
+      return decodeCodes(area, strings);
+    }
+    lzw::ShownStrings<false> strings(area, inPlaceImage(context));
     return decodeCodes(area, strings);
   }
   lzw::TableStrings strings(area, area.previousCode);
@@ -146,12 +143,21 @@ PictureStatus endEarly(DecodeContext& context, PictureStatus status) {
 
 }  // namespace
 
+void lzw::setUpShownRoots(PictureWorkArea& area) {
+  std::fill_n(area.codeTable.begin(), area.firstFreeCode - 2u, kNotShown);
+}
+
 PictureStatus decodeImage(DecodeContext& context) {
   PictureWorkArea& area = context.area;
   if (const PictureStatus status = setUpCodes(area); status != PictureStatus::ok) {
     return status;
   }
   chooseRowsInPlace(context);
+  if (area.rowsInPlace != 0) {
+    lzw::setUpShownRoots(area);
+  } else {
+    lzw::setUpRoots(area, area.firstFreeCode - 2u);
+  }
   for (;;) {
     switch (decodeCodes(context)) {
       case CodesStop::rowFull:

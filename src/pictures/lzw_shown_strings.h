@@ -1,38 +1,42 @@
 // lzw_shown_strings.h -- strings copied from where the display already shows them.
 //
-// When the picture's rows land on the display as they are decoded, unchanged and one straight
-// after the other, every string of the table is on the display already: an entry is the
-// string of one code followed by the first pixel of the next, and those were written side by
-// side. So an entry needs only where that string starts and how long it is, and writing it out
-// is one copy, however long it is. lzw_table.md shows this table beside the other one.
+// When the picture's rows land on the display as they are decoded, unchanged, every string of
+// the table is on the display already: an entry is the string of one code followed by the
+// first pixel of the next, and those were written side by side. So an entry needs only where
+// that string starts and how long it is, and writing it out is one copy, however long it is.
+// lzw_table.md shows this table beside the other one.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
+#include "pictures/interlace.h"
 #include "pictures/picture_work_area.h"
 
 namespace pathsong::lzw {
 
-// An entry: bits 0 to 19 the offset of the string's first pixel from the picture's first
-// pixel, bits 20 to 31 its length (at most 4095, the longest string the table can build).
-inline constexpr unsigned kStartBits = 20;
+// An entry: bits 0 to 18 where the string starts, bits 20 to 31 its length (at most 4095, the
+// longest string the table can build). Where it starts is counted from the picture's first
+// pixel on the display, or, with bit 19 set, in the order of the data: the string then runs
+// on from the end of one row of an interlaced picture into the next row of the data, which
+// is elsewhere on the display. A picture whose rows come in order lies on the display in
+// that order too, and every entry counts on the display.
+inline constexpr unsigned kStartBits = 19;
 inline constexpr std::uint32_t kStartMask = (1u << kStartBits) - 1;
+inline constexpr std::uint32_t kInDataOrder = 1u << kStartBits;
+inline constexpr unsigned kShownLengthShift = kStartBits + 1;
+// The entry of a root whose pixel is not on the display yet: no string is 0 pixels long.
+inline constexpr std::uint32_t kNotShown = kInDataOrder;
 // Rows are decoded in place only for pictures of fewer pixels than an entry can point to.
 inline constexpr std::uint32_t kMaxInPlacePixels = 1u << kStartBits;
-// Strings are copied in pieces of this many bytes while the row has room for the last piece.
+// Strings are copied in pieces of this many bytes where there is room for the last piece.
 inline constexpr unsigned kCopyPiece = 16;
 
-// Copies count pixels from `from`, which ends at or before `to`, piece by piece. The last piece
-// may copy pixels past the string: only from the display before `to`'s string, only onto the
-// row before `room`, and those are written again before the row is finished.
-inline void copyPixels(std::uint8_t* to, const std::uint8_t* from, unsigned count,
-                       const std::uint8_t* room) {
-  if (to + count + kCopyPiece - 1 > room) {
-    std::memcpy(to, from, count);
-    return;
-  }
+// Copies count pixels from `from` to `to`, two places that do not overlap, in pieces of
+// kCopyPiece bytes; the last piece copies pixels past the string, which are written again
+// before the row is finished. The caller makes sure both ends have room for it.
+inline void copyInPieces(std::uint8_t* to, const std::uint8_t* from, unsigned count) {
   for (unsigned at = 0; at < count; at += kCopyPiece) {
     std::uint8_t piece[kCopyPiece];
     std::memcpy(piece, from + at, kCopyPiece);
@@ -40,22 +44,33 @@ inline void copyPixels(std::uint8_t* to, const std::uint8_t* from, unsigned coun
   }
 }
 
-// The table and the output of a picture whose rows are decoded in place.
+// No root has been shown yet: a root's entry comes to say where its pixel was first written.
+void setUpShownRoots(PictureWorkArea& area);
+
+// The table and the output of a picture whose rows are decoded in place, in the order of the
+// display or interlaced.
+template <bool kInterlaced>
 class ShownStrings {
  public:
-  ShownStrings(PictureWorkArea& area, std::uint8_t* image, std::uint8_t* row)
+  ShownStrings(PictureWorkArea& area, std::uint8_t* image)
       : area_(area),
         table_(area.codeTable.data()),
         image_(image),
-        out_(row + (area.rowPosition - area.imageLeft)),
-        rowEnd_(row + (area.imageRight - area.imageLeft)),
-        previousStart_(area.previousStart),
-        previousLength_(area.previousLength) {}
+        width_(area.imageWidth),
+        height_(area.imageHeight),
+        imageEnd_(image + static_cast<std::ptrdiff_t>(width_) * height_),
+        made_(area.previousMakes) {
+    const int row = area.currentRow - area.imageTop;
+    const int dataRow = kInterlaced ? dataRowOf(height_, area.interlacePass, row) : row;
+    rowStart_ = image + static_cast<std::ptrdiff_t>(row) * width_;
+    rowInData_ = static_cast<std::uint32_t>(dataRow) * width_;
+    out_ = rowStart_ + (area.rowPosition - area.imageLeft);
+    rowEnd_ = rowStart_ + width_;
+  }
 
   ~ShownStrings() {
-    area_.rowPosition = static_cast<std::uint16_t>(area_.imageRight - (rowEnd_ - out_));
-    area_.previousStart = previousStart_;
-    area_.previousLength = static_cast<std::uint16_t>(previousLength_);
+    area_.rowPosition = static_cast<std::uint16_t>(area_.imageLeft + (out_ - rowStart_));
+    area_.previousMakes = made_;
   }
   ShownStrings(const ShownStrings&) = delete;
   ShownStrings& operator=(const ShownStrings&) = delete;
@@ -65,64 +80,135 @@ class ShownStrings {
   // The rest of a string that ran past the end of the last row.
   void placeWaiting() {
     const unsigned count = std::min<unsigned>(area_.pendingCount, rowEnd_ - out_);
-    std::memcpy(out_, image_ + area_.pendingFrom, count);
+    const std::uint32_t from = area_.pendingFrom;
+    if ((from & kInDataOrder) != 0) {
+      copyInDataOrder(from & kStartMask, count);
+    } else {
+      std::memcpy(out_, image_ + from, count);
+    }
     out_ += count;
     area_.pendingFrom += count;
     area_.pendingCount = static_cast<std::uint16_t>(area_.pendingCount - count);
   }
 
-  // Each of the three writes a code's string and gives the entry the previous string makes
-  // with the string's first pixel.
-  std::uint32_t placeEntry(unsigned code, unsigned /*previousCode*/) {
+  // Each of the two writes a code's string and gives the entry the previous string makes
+  // with the string's first pixel: a literal or a table entry, and the code about to be made.
+  std::uint32_t placeCode(unsigned code, unsigned /*previousCode*/) {
     const std::uint32_t entry = table_[code];
-    return place(entry & kStartMask, entry >> kStartBits);
-  }
-  std::uint32_t placeLiteral(unsigned code, unsigned /*previousCode*/) {
-    const std::uint32_t made = nextEntry();
-    previousStart_ = static_cast<std::uint32_t>(out_ - image_);
-    previousLength_ = 1;
-    *out_++ = static_cast<std::uint8_t>(code);
+    const std::uint32_t made = made_;
+    const unsigned length = entry >> kShownLengthShift;
+    const std::uint8_t* const from = image_ + (entry & kStartMask);
+    if ((entry & kInDataOrder) == 0 && hasRoomForPieces(from, length)) [[likely]] {
+      rememberString(length);
+      copyInPieces(out_, from, length);
+      out_ += length;
+    } else if (entry == kNotShown) {
+      table_[code] = static_cast<std::uint32_t>(out_ - image_) | 1u << kShownLengthShift;
+      rememberString(1);
+      *out_++ = static_cast<std::uint8_t>(code);
+    } else {
+      place(entry & (kStartMask | kInDataOrder), length);
+    }
     return made;
   }
-  // The code about to be made: the previous string and then its own first pixel, which is
-  // the copy of the previous string straight after it, one pixel longer.
+  // The code about to be made is the entry the previous string makes: the previous string
+  // once more and its first pixel, the previous string being the one just written before it
+  // (or one that went on into a row of the data elsewhere).
   std::uint32_t placeRepeat(unsigned /*previousCode*/) {
-    return place(previousStart_, previousLength_ + 1);
+    const std::uint32_t made = made_;
+    const unsigned length = made >> kShownLengthShift;
+    const std::uint8_t* const from = image_ + (made & kStartMask);
+    if ((made & kInDataOrder) == 0 && hasRoomForPieces(from, length)) [[likely]] {
+      rememberString(length);
+      copyInPieces(out_, from, length - 1);
+      out_[length - 1] = from[0];
+      out_ += length;
+    } else {
+      place(made & (kStartMask | kInDataOrder), length);
+    }
+    return made;
   }
 
  private:
-  std::uint32_t nextEntry() const { return previousStart_ | (previousLength_ + 1) << kStartBits; }
+  // Whether a string of `length` pixels from `from` can be copied in pieces: the last piece
+  // stays in this row and, when the string lies in a later row, in the picture.
+  bool hasRoomForPieces(const std::uint8_t* from, unsigned length) const {
+    const bool toFits = length + kCopyPiece - 1 <= static_cast<unsigned>(rowEnd_ - out_);
+    if constexpr (kInterlaced) {
+      return toFits && length + kCopyPiece - 1 <= static_cast<unsigned>(imageEnd_ - from);
+    }
+    return toFits;  // every string lies before the output
+  }
 
-  std::uint32_t place(std::uint32_t start, unsigned length) {
-    const std::uint32_t made = nextEntry();
-    const std::uint8_t* const from = image_ + start;
-    const unsigned room = static_cast<unsigned>(rowEnd_ - out_);
-    previousStart_ = static_cast<std::uint32_t>(out_ - image_);
-    previousLength_ = length;
-    if (length <= room) [[likely]] {
-      // A repeated string ends one pixel past its copy's start: that pixel is its first.
-      const unsigned apart = static_cast<unsigned>(out_ - from);
-      copyPixels(out_, from, std::min(length, apart), rowEnd_);
-      if (length > apart) {
+  // The string written at the output now, `length` long, is the previous one for the next
+  // code, which makes an entry of it and one pixel more.
+  void rememberString(unsigned length) {
+    std::uint32_t start = static_cast<std::uint32_t>(out_ - image_);
+    if constexpr (kInterlaced) {
+      const auto x = static_cast<std::uint32_t>(out_ - rowStart_);
+      if (x + length + 1 > width_) {
+        start = kInDataOrder | (rowInData_ + x);
+      }
+    }
+    made_ = start | (length + 1) << kShownLengthShift;
+  }
+
+  // Any string: one that runs past the end of the row, one in the order of the data, and a
+  // repeat of the previous string, which ends one pixel past its copy's start, that pixel
+  // being its first.
+  void place(std::uint32_t start, unsigned length) {
+    const unsigned count = std::min(length, static_cast<unsigned>(rowEnd_ - out_));
+    rememberString(length);
+    if ((start & kInDataOrder) != 0) {
+      copyInDataOrder(start & kStartMask, count);
+    } else {
+      const std::uint8_t* const from = image_ + start;
+      const auto apart = static_cast<unsigned>(out_ - from);
+      std::memcpy(out_, from, std::min(count, apart));
+      if (count > apart) {
         out_[apart] = from[0];
       }
-      out_ += length;
-    } else {
-      std::memcpy(out_, from, room);
-      area_.pendingFrom = start + room;
-      area_.pendingCount = static_cast<std::uint16_t>(length - room);
-      out_ = rowEnd_;
     }
-    return made;
+    if (count < length) {
+      area_.pendingFrom = start + count;
+      area_.pendingCount = static_cast<std::uint16_t>(length - count);
+    }
+    out_ += count;
+  }
+
+  // Writes `count` pixels of the data from pixel `from` of it on, row by row of the data,
+  // at the output, in this row. When the string is a repeat whose last pixel is the first
+  // one written here, that pixel is copied from there.
+  void copyInDataOrder(std::uint32_t from, unsigned count) {
+    const std::uint32_t to = rowInData_ + static_cast<std::uint32_t>(out_ - rowStart_);
+    const unsigned apart = to - from;
+    const unsigned copied = std::min(count, apart);
+    for (unsigned done = 0; done < copied;) {
+      const std::uint32_t at = from + done;
+      const unsigned dataRow = at / width_;
+      const unsigned x = at - dataRow * width_;
+      const unsigned piece = std::min(copied - done, width_ - x);
+      const int row = kInterlaced ? pictureRowOf(height_, static_cast<int>(dataRow))
+                                  : static_cast<int>(dataRow);
+      std::memcpy(out_ + done, image_ + static_cast<std::ptrdiff_t>(row) * width_ + x, piece);
+      done += piece;
+    }
+    if (count > apart) {
+      out_[apart] = out_[0];
+    }
   }
 
   PictureWorkArea& area_;
   std::uint32_t* const table_;
   std::uint8_t* const image_;
+  const unsigned width_;
+  const int height_;
+  const std::uint8_t* const imageEnd_;
+  std::uint8_t* rowStart_;
+  std::uint32_t rowInData_;
   std::uint8_t* out_;
-  std::uint8_t* const rowEnd_;
-  std::uint32_t previousStart_;
-  unsigned previousLength_;
+  std::uint8_t* rowEnd_;
+  std::uint32_t made_;
 };
 
 }  // namespace pathsong::lzw

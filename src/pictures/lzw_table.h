@@ -167,6 +167,7 @@ class TableStrings {
         rowPosition_(area.rowPosition),
         imageLeft_(area.imageLeft),
         rowEnd_(area.imageRight),
+        clearCode_(area.firstFreeCode - 2u),
         previousEntry_(previousCode != kNoCode ? table_[previousCode] : 0) {}
 
   ~TableStrings() { area_.rowPosition = static_cast<std::uint16_t>(rowPosition_); }
@@ -178,21 +179,20 @@ class TableStrings {
   // The rest of a string that ran past the end of the last row.
   void placeWaiting() { rowPosition_ = placeWaitingString(area_, rowPosition_); }
 
-  // Each of the three writes a code's string and gives the entry the previous string makes
-  // with the string's first pixel.
-  std::uint32_t placeEntry(unsigned code, unsigned previousCode) {
+  // Each of the two writes a code's string and gives the entry the previous string makes
+  // with the string's first pixel: a literal or a table entry, and the code about to be made.
+  std::uint32_t placeCode(unsigned code, unsigned previousCode) {
     const std::uint32_t entry = table_[code];
-    const std::uint32_t made = entryAfter(previousCode, previousEntry_, placeString(code, 0));
+    unsigned first = code & kPixelBits;
+    if (code < clearCode_) {
+      row_[rowPosition_++] = static_cast<std::uint8_t>(first);
+    } else {
+      first = placeString(code, 0);
+    }
+    const std::uint32_t made = entryAfter(previousCode, previousEntry_, first);
     previousEntry_ = entry;
     return made;
   }
-  std::uint32_t placeLiteral(unsigned code, unsigned previousCode) {
-    row_[rowPosition_++] = static_cast<std::uint8_t>(code);
-    const std::uint32_t made = entryAfter(previousCode, previousEntry_, code & kPixelBits);
-    previousEntry_ = table_[code];
-    return made;
-  }
-  // The code about to be made: the previous string followed by its own first pixel.
   std::uint32_t placeRepeat(unsigned previousCode) {
     previousEntry_ = entryAfter(previousCode, previousEntry_, placeString(previousCode, 1));
     return previousEntry_;
@@ -231,6 +231,7 @@ class TableStrings {
   unsigned rowPosition_;
   const unsigned imageLeft_;
   const unsigned rowEnd_;
+  const unsigned clearCode_;
   std::uint32_t previousEntry_;
 };
 

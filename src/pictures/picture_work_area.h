@@ -78,14 +78,13 @@ struct PictureWorkArea {
   std::uint16_t pendingStart;
   std::uint16_t pendingCount;
   // Rows decoded in place (lzw_shown_strings.h): set when they are, the display offset of
-  // the picture's first pixel, the offset from it of the previous code's string, and that
-  // string's length.
+  // the picture's first pixel, and the entry the previous code's string makes with one pixel
+  // more.
   std::uint32_t imageOffset;
-  std::uint32_t previousStart;
+  std::uint32_t previousMakes;
   std::uint32_t pendingFrom;
-  std::uint16_t previousLength;
   std::uint8_t rowsInPlace;
-  std::array<std::uint8_t, 1> unused;  // keeps the block at the size callers have always had
+  std::array<std::uint8_t, 3> unused;  // keeps the block at the size callers have always had
   // Buffers.
   std::array<std::uint8_t, kRowBufferSize> rowBuffer;
   // The code table, one 32-bit entry per code (where the layout of old kept a 16-bit suffix

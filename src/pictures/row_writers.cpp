@@ -5,6 +5,7 @@
 #include <span>
 
 #include "pictures/decoder.h"
+#include "pictures/interlace.h"
 #include "pictures/lzw_shown_strings.h"
 
 namespace pathsong {
@@ -13,9 +14,6 @@ namespace {
 constexpr std::uint8_t kLowNibble = 0x0F;
 constexpr std::int64_t kPixelsPerPlanarByte = 8;
 constexpr int kPlanar256Planes = 4;
-constexpr int kLastInterlacePass = 3;
-constexpr std::array<int, 4> kPassStart{0, 4, 2, 1};
-constexpr std::array<int, 4> kPassStep{8, 8, 4, 2};
 
 // A clipped span of one row: screen x of its first pixel, its screen y, its pixels.
 struct Span {
@@ -161,6 +159,18 @@ void keepRowUnderneath(DecodeContext& context) {
   std::copy(row.begin(), row.end(), context.area.rowBuffer.begin() + context.area.imageLeft);
 }
 
+RowEnd nextRow(PictureWorkArea& area) {
+  if (area.isInterlaced != 0) {
+    return nextInterlacedRow(area);
+  }
+  ++area.currentRow;
+  // No row below the image is drawn, and none below the clip rectangle is decoded.
+  if (area.currentRow >= area.imageBottom || area.currentRow + area.originY > area.clipY2) {
+    return RowEnd::imageDone;
+  }
+  return RowEnd::more;
+}
+
 }  // namespace
 
 void chooseRowsInPlace(DecodeContext& context) {
@@ -172,12 +182,17 @@ void chooseRowsInPlace(DecodeContext& context) {
   const std::int64_t width = area.imageWidth;
   const std::int64_t y = area.imageTop + area.originY;
   const std::int64_t x = area.imageLeft + area.originX;
-  if (memory.empty() || area.isInterlaced != 0 || width == 0 || y < area.clipY1 ||
-      y > area.clipY2 || x < area.clipX1 || x + width - 1 > area.clipX2) {
+  if (memory.empty() || width == 0 || y < area.clipY1 || y > area.clipY2 || x < area.clipX1 ||
+      x + width - 1 > area.clipX2) {
     return;
   }
+  // Rows below the clip rectangle end the picture, unless it is interlaced: then each must
+  // still be decoded, and so be drawn, for the rows of the later passes.
   const std::int64_t rows =
       std::min<std::int64_t>(area.imageBottom, area.clipY2 - area.originY + 1) - area.imageTop;
+  if (area.isInterlaced != 0 && rows != area.imageHeight) {
+    return;
+  }
   const std::int64_t first = lineOffset + x;
   const bool rowsFollowOn = rows == 1 || stride == width;
   if (!rowsFollowOn || rows * width > lzw::kMaxInPlacePixels || first < 0 ||
@@ -207,12 +222,7 @@ RowEnd finishRow(DecodeContext& context) {
     drawRow(context);
   }
   area.rowPosition = area.imageLeft;
-  if (area.isInterlaced != 0) {
-    return nextInterlacedRow(area);
-  }
-  ++area.currentRow;
-  // No row below the image is drawn, and none below the clip rectangle is decoded.
-  if (area.currentRow >= area.imageBottom || area.currentRow + area.originY > area.clipY2) {
+  if (nextRow(area) == RowEnd::imageDone) {
     return RowEnd::imageDone;
   }
   if (area.rowsInPlace != 0) {

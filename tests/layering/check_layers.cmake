@@ -10,7 +10,7 @@
 
 # What each layer may include of the project, as regular expressions on the quoted path.
 set(backend "platform/(sdl|scripted|web)/")
-set(decoder_headers "pictures/(decoder|file_descriptor|lzw_code_reader|lzw_shown_strings|lzw_table|picture_loader|picture_status|picture_work_area)\\.h")
+set(decoder_headers "pictures/(decoder|file_descriptor|interlace|lzw_code_reader|lzw_shown_strings|lzw_table|picture_loader|picture_status|picture_work_area)\\.h")
 set(platform_for_decoder "platform/(host|colour_registers)\\.h")
 
 function(allowed_for file out_allowed out_denied)
