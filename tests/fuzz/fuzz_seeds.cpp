@@ -37,6 +37,22 @@ std::vector<std::uint8_t> scrambledRequestBytes(std::uint8_t mode, int number) {
   return bytes;
 }
 
+// A 256-colour request whose lines are exactly `width` bytes long, so that a picture that
+// wide, placed at the top left corner, is decoded straight onto the display memory.
+std::vector<std::uint8_t> inPlaceRequestBytes(int width, int height) {
+  std::vector<std::uint8_t> bytes = gameRequestBytes(1);
+  const auto put = [&bytes](std::size_t at, int value) {
+    bytes[at] = static_cast<std::uint8_t>(value & 0xFF);
+    bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
+  };
+  put(5, width);       // bytes per line
+  put(7, width - 1);   // largest x
+  put(9, height - 1);  // largest y
+  put(15, width - 1);  // clip rectangle
+  put(17, height - 1);
+  return bytes;
+}
+
 // The file once with the game's request and once with a scrambled one.
 void writeSeed(const std::string& directory, int& number, std::uint8_t mode,
                const std::vector<std::uint8_t>& file) {
@@ -154,6 +170,20 @@ int main(int argc, char** argv) {
     }
   }
   writeRarePathSeeds(directory, number, palette);
+  // Pictures decoded in place, in the order of the display and interlaced, whose strings run
+  // on over rows.
+  for (const auto interlace : {gif_writer::Interlace::no, gif_writer::Interlace::yes}) {
+    gif_writer::EncodeOptions options;
+    options.interlace = interlace;
+    for (const auto& [width, height] :
+         std::array<std::array<int, 2>, 3>{{{7, 150}, {64, 64}, {2, 2000}}}) {
+      writeSeedWith(directory, number++, inPlaceRequestBytes(width, height),
+                    gif_writer::encode(width, height, flatBands(width, height), palette, options));
+      writeSeedWith(
+          directory, number++, inPlaceRequestBytes(width, height),
+          gif_writer::encode(width, height, pattern(width, height, 16), palette, options));
+    }
+  }
   std::cout << number << " seeds in " << directory << '\n';
   return 0;
 }
