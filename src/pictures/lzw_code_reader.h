@@ -20,6 +20,13 @@ inline constexpr unsigned kFullBitCount = 56;
 inline constexpr std::array<std::uint16_t, kMaxCodeWidth + 1> kCodeMasks{
     0, 0x1, 0x3, 0x7, 0xF, 0x1F, 0x3F, 0x7F, 0xFF, 0x1FF, 0x3FF, 0x7FF, 0xFFF};
 
+// The width of the codes, and the mask that takes a code of that width.
+struct CodeWidth {
+  explicit CodeWidth(unsigned width) : bits(width), mask(kCodeMasks[width]) {}
+  unsigned bits;
+  unsigned mask;
+};
+
 // The bits of the sub-block not yet taken as codes. The lowest bitCount bits of `bits` are
 // the next bits of the data; the bits above them are 0 or already hold the bytes of the
 // sub-block that follow, at the places they will take. Bytes are taken from the file buffer
@@ -64,10 +71,10 @@ struct CodeReader {
   }
 
   // Takes the next code of `width` bits; the buffer holds at least that many.
-  unsigned take(unsigned width) {
-    const unsigned code = static_cast<unsigned>(bits) & kCodeMasks[width];
-    bits >>= width;
-    bitCount -= width;
+  unsigned take(CodeWidth width) {
+    const unsigned code = static_cast<unsigned>(bits) & width.mask;
+    bits >>= width.bits;
+    bitCount -= width.bits;
     return code;
   }
 };

@@ -45,14 +45,15 @@ PictureStatus setUpCodes(PictureWorkArea& area) {
 // Adds `entry` at nextCode, if the table has room. The code width grows by one bit when the
 // entry fills the codes of the current width, up to 12 bits; a full table stays as it is
 // until the next clear code.
-void addEntry(PictureWorkArea& area, unsigned& nextCode, unsigned& width, std::uint32_t entry) {
+void addEntry(PictureWorkArea& area, unsigned& nextCode, lzw::CodeWidth& width,
+              std::uint32_t entry) {
   if (nextCode >= kMaxCodes) {
     return;
   }
   area.codeTable[nextCode] = entry;
   ++nextCode;
-  if (nextCode == lzw::kCodeMasks[width] + 1u && width < kMaxCodeWidth) {
-    ++width;
+  if (nextCode > width.mask && width.bits < kMaxCodeWidth) {
+    width = lzw::CodeWidth(width.bits + 1);
   }
 }
 
@@ -65,7 +66,7 @@ CodesStop decodeCodes(PictureWorkArea& area, Strings& strings) {
   const unsigned firstFree = clearCode + 2;
   lzw::CodeReader reader{area.bitBuffer, area.bitCount, area.readPosition,
                          static_cast<unsigned>(area.readPosition + area.subBlockLeft)};
-  unsigned width = area.codeWidth;
+  lzw::CodeWidth width(area.codeWidth);
   unsigned nextCode = area.nextCode;
   unsigned previousCode = area.previousCode;
   // The rest of a string that ran past the end of the last row comes first.
@@ -73,9 +74,9 @@ CodesStop decodeCodes(PictureWorkArea& area, Strings& strings) {
 
   CodesStop stop = CodesStop::rowFull;
   while (!strings.rowFull()) {
-    if (reader.bitCount < width) {
+    if (reader.bitCount < width.bits) {
       reader.refill(area.fileBuffer.data());
-      if (reader.bitCount < width) {
+      if (reader.bitCount < width.bits) {
         stop = CodesStop::subBlockUsedUp;
         break;
       }
@@ -90,7 +91,7 @@ CodesStop decodeCodes(PictureWorkArea& area, Strings& strings) {
       }
     } else if (code == clearCode) {
       nextCode = firstFree;
-      width = area.initialWidth;
+      width = lzw::CodeWidth(area.initialWidth);
       previousCode = kNoCode;
       continue;
     } else if (code == endCode) {
@@ -110,7 +111,7 @@ CodesStop decodeCodes(PictureWorkArea& area, Strings& strings) {
   area.bitCount = static_cast<std::uint8_t>(reader.bitCount);
   area.readPosition = static_cast<std::uint16_t>(reader.position);
   area.subBlockLeft = static_cast<std::uint16_t>(reader.blockEnd - reader.position);
-  area.codeWidth = static_cast<std::uint8_t>(width);
+  area.codeWidth = static_cast<std::uint8_t>(width.bits);
   area.nextCode = static_cast<std::uint16_t>(nextCode);
   area.previousCode = static_cast<std::uint16_t>(previousCode);
   return stop;

@@ -54,22 +54,23 @@ class ShownStrings {
  public:
   ShownStrings(PictureWorkArea& area, std::uint8_t* image)
       : area_(area),
-        table_(area.codeTable.data()),
         image_(image),
         width_(area.imageWidth),
         height_(area.imageHeight),
-        imageEnd_(image + static_cast<std::ptrdiff_t>(width_) * height_),
         made_(area.previousMakes) {
     const int row = area.currentRow - area.imageTop;
     const int dataRow = kInterlaced ? dataRowOf(height_, area.interlacePass, row) : row;
-    rowStart_ = image + static_cast<std::ptrdiff_t>(row) * width_;
-    rowInData_ = static_cast<std::uint32_t>(dataRow) * width_;
-    out_ = rowStart_ + (area.rowPosition - area.imageLeft);
-    rowEnd_ = rowStart_ + width_;
+    std::uint8_t* const rowStart = image + static_cast<std::ptrdiff_t>(row) * width_;
+    out_ = rowStart + (area.rowPosition - area.imageLeft);
+    rowEnd_ = rowStart + width_;
+    // Strings in the picture's last row count in the order of the data too, so that a copy
+    // in pieces from any other never reads past the picture.
+    breakEnd_ = row == height_ - 1 ? rowStart : rowEnd_;
+    dataAhead_ = (dataRow - row) * static_cast<std::int32_t>(width_);
   }
 
   ~ShownStrings() {
-    area_.rowPosition = static_cast<std::uint16_t>(area_.imageLeft + (out_ - rowStart_));
+    area_.rowPosition = static_cast<std::uint16_t>(area_.imageRight - (rowEnd_ - out_));
     area_.previousMakes = made_;
   }
   ShownStrings(const ShownStrings&) = delete;
@@ -94,16 +95,16 @@ class ShownStrings {
   // Each of the two writes a code's string and gives the entry the previous string makes
   // with the string's first pixel: a literal or a table entry, and the code about to be made.
   std::uint32_t placeCode(unsigned code, unsigned /*previousCode*/) {
-    const std::uint32_t entry = table_[code];
+    const std::uint32_t entry = area_.codeTable[code];
     const std::uint32_t made = made_;
     const unsigned length = entry >> kShownLengthShift;
     const std::uint8_t* const from = image_ + (entry & kStartMask);
-    if ((entry & kInDataOrder) == 0 && hasRoomForPieces(from, length)) [[likely]] {
+    if ((entry & kInDataOrder) == 0 && hasRoomForPieces(length)) [[likely]] {
       rememberString(length);
       copyInPieces(out_, from, length);
       out_ += length;
     } else if (entry == kNotShown) {
-      table_[code] = static_cast<std::uint32_t>(out_ - image_) | 1u << kShownLengthShift;
+      area_.codeTable[code] = startHere(1) | 1u << kShownLengthShift;
       rememberString(1);
       *out_++ = static_cast<std::uint8_t>(code);
     } else {
@@ -118,7 +119,7 @@ class ShownStrings {
     const std::uint32_t made = made_;
     const unsigned length = made >> kShownLengthShift;
     const std::uint8_t* const from = image_ + (made & kStartMask);
-    if ((made & kInDataOrder) == 0 && hasRoomForPieces(from, length)) [[likely]] {
+    if ((made & kInDataOrder) == 0 && hasRoomForPieces(length)) [[likely]] {
       rememberString(length);
       copyInPieces(out_, from, length - 1);
       out_[length - 1] = from[0];
@@ -130,27 +131,34 @@ class ShownStrings {
   }
 
  private:
-  // Whether a string of `length` pixels from `from` can be copied in pieces: the last piece
-  // stays in this row and, when the string lies in a later row, in the picture.
-  bool hasRoomForPieces(const std::uint8_t* from, unsigned length) const {
-    const bool toFits = length + kCopyPiece - 1 <= static_cast<unsigned>(rowEnd_ - out_);
+  // Whether a string of `length` pixels can be copied in pieces: the last piece stays in this
+  // row. Its reading stays in the picture: a string before the output ends before it, and
+  // one after it lies in a row that has another after it.
+  bool hasRoomForPieces(unsigned length) const {
+    return length + kCopyPiece - 1 <= static_cast<unsigned>(rowEnd_ - out_);
+  }
+
+  // Where a string of `length` pixels written at the output now starts, for its entry: on the
+  // display, or in the order of the data when its entry and one pixel more would run past
+  // the row of an interlaced picture.
+  std::uint32_t startHere(unsigned length) const {
     if constexpr (kInterlaced) {
-      return toFits && length + kCopyPiece - 1 <= static_cast<unsigned>(imageEnd_ - from);
+      if (static_cast<std::ptrdiff_t>(length) + 1 > breakEnd_ - out_) {
+        return kInDataOrder | dataOffset();
+      }
     }
-    return toFits;  // every string lies before the output
+    return static_cast<std::uint32_t>(out_ - image_);
   }
 
   // The string written at the output now, `length` long, is the previous one for the next
   // code, which makes an entry of it and one pixel more.
   void rememberString(unsigned length) {
-    std::uint32_t start = static_cast<std::uint32_t>(out_ - image_);
-    if constexpr (kInterlaced) {
-      const auto x = static_cast<std::uint32_t>(out_ - rowStart_);
-      if (x + length + 1 > width_) {
-        start = kInDataOrder | (rowInData_ + x);
-      }
-    }
-    made_ = start | (length + 1) << kShownLengthShift;
+    made_ = startHere(length) | (length + 1) << kShownLengthShift;
+  }
+
+  // Where the output is in the order of the data.
+  std::uint32_t dataOffset() const {
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(out_ - image_) + dataAhead_);
   }
 
   // Any string: one that runs past the end of the row, one in the order of the data, and a
@@ -180,7 +188,7 @@ class ShownStrings {
   // at the output, in this row. When the string is a repeat whose last pixel is the first
   // one written here, that pixel is copied from there.
   void copyInDataOrder(std::uint32_t from, unsigned count) {
-    const std::uint32_t to = rowInData_ + static_cast<std::uint32_t>(out_ - rowStart_);
+    const std::uint32_t to = dataOffset();
     const unsigned apart = to - from;
     const unsigned copied = std::min(count, apart);
     for (unsigned done = 0; done < copied;) {
@@ -199,15 +207,13 @@ class ShownStrings {
   }
 
   PictureWorkArea& area_;
-  std::uint32_t* const table_;
   std::uint8_t* const image_;
   const unsigned width_;
   const int height_;
-  const std::uint8_t* const imageEnd_;
-  std::uint8_t* rowStart_;
-  std::uint32_t rowInData_;
+  std::int32_t dataAhead_;  // the output's place in the data less its place on the display
   std::uint8_t* out_;
   std::uint8_t* rowEnd_;
+  const std::uint8_t* breakEnd_;  // an interlaced picture's strings that run past it break
   std::uint32_t made_;
 };
 
