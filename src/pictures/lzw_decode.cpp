@@ -52,7 +52,7 @@ void addEntry(PictureWorkArea& area, unsigned& nextCode, lzw::CodeWidth& width,
   }
   area.codeTable[nextCode] = entry;
   ++nextCode;
-  if (nextCode > width.mask && width.bits < kMaxCodeWidth) {
+  if (nextCode == width.mask + 1 && width.bits < kMaxCodeWidth) {
     width = lzw::CodeWidth(width.bits + 1);
   }
 }

@@ -166,5 +166,23 @@ TEST_F(LzwTest, FullTableAddsNoEntryAndKeepsTwelveBitCodes) {
   EXPECT_TRUE(std::equal(image.begin(), image.end(), display.pixels.begin()));
 }
 
+TEST_F(LzwTest, MinimumCodeSizeOneKeepsTwoBitCodes) {
+  // With a minimum code size of 1 the first free code, 4, already needs three bits, and the
+  // width grows only when an entry fills the codes of the current width: it never does, so
+  // every code stays two bits wide however many entries are made.
+  constexpr int kClearOfOne = 2;
+  constexpr int kEndOfOne = 3;
+  gif_writer::EncodeOptions options;
+  options.minCodeSize = 1;
+  options.imageData = packCodes(1, {kClearOfOne, 1, 0, 1, 1, 0, 1, kEndOfOne});
+  ASSERT_EQ(load(gif_writer::encode(6, 1, {}, rampPalette(2), options)), 0)
+      << pictureStatusName(status());
+  const std::array<int, 6> expected{1, 0, 1, 1, 0, 1};
+  for (int x = 0; x < 6; ++x) {
+    EXPECT_EQ(display.at(x, 0), expected[static_cast<std::size_t>(x)]) << x;
+  }
+  EXPECT_EQ(workArea->codeWidth, 2);
+}
+
 }  // namespace
 }  // namespace pathsong::testing
