@@ -4,13 +4,13 @@
 #include <ctime>
 #include <string_view>
 
+#include "platform/local_wall_clock.h"
 #include "platform/sdl/sdl_host_impl.h"
 
 namespace pathsong {
 
 namespace {
 
-constexpr long kNanosPerHundredth = 10'000'000;
 constexpr Nanos kNanosPerMillisecond = 1'000'000;
 
 // Without a window system SDL falls back to drivers that show nothing at all. Only a caller
@@ -60,12 +60,7 @@ Nanos SdlHost::monotonicNow() {
 }
 
 WallClock SdlHost::wallClock() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  return {local.tm_hour, local.tm_min, local.tm_sec,
-          static_cast<int>(now.tv_nsec / kNanosPerHundredth)};
+  return localWallClock();
 }
 
 void SdlHost::waitUntil(Nanos deadline) {

@@ -5,15 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
+#include "platform/local_wall_clock.h"
 #include "platform/web/web_page.h"
 
 namespace pathsong {
 
 namespace {
 
-constexpr long kNanosPerHundredth = 10'000'000;
 constexpr double kNanosPerMilli = 1e6;
 constexpr int kMaxComponent = 63;
 constexpr int kFullComponent = 255;
@@ -31,12 +30,7 @@ Nanos WebHost::monotonicNow() {
 }
 
 WallClock WebHost::wallClock() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  return {local.tm_hour, local.tm_min, local.tm_sec,
-          static_cast<int>(now.tv_nsec / kNanosPerHundredth)};
+  return localWallClock();
 }
 
 void WebHost::waitUntil(Nanos deadline) {
