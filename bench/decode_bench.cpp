@@ -18,7 +18,7 @@
 
 #include "bench_files.h"
 #include "peers.h"
-#include "pictures/picture_loader.h"
+#include "pictures/gif/picture_loader.h"
 #ifdef PATHSONG_HAVE_WUFFS
 #include "wuffs_peer.h"
 #endif

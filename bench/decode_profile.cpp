@@ -7,7 +7,7 @@
 #include <string>
 
 #include "bench_files.h"
-#include "pictures/picture_loader.h"
+#include "pictures/gif/picture_loader.h"
 
 int main(int argc, char** argv) {
   using namespace pathsong;

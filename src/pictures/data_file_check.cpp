@@ -9,7 +9,7 @@
 #include <string>
 
 #include "input/waits.h"
-#include "pictures/file_descriptor.h"
+#include "pictures/gif/file_descriptor.h"
 #include "run/run.h"
 
 namespace pathsong {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "pictures/picture_loader.h"
+#include "pictures/gif/picture_loader.h"
 #include "platform/screen.h"
 
 namespace pathsong {

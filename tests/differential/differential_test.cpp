@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "corpus.h"
-#include "pictures/picture_loader.h"
+#include "pictures/gif/picture_loader.h"
 
 namespace pathsong::testing {
 namespace {

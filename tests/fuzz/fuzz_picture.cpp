@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "pictures/picture_loader.h"
+#include "pictures/gif/picture_loader.h"
 
 namespace {
 

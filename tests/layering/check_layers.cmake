@@ -4,13 +4,13 @@
 #
 # The layers, lowest first: the platform (src/platform/), its backends (src/platform/sdl/,
 # src/platform/scripted/, src/platform/web/), the records (src/run/), the picture decoder
-# (src/pictures/ but for show_picture and data_file_check), input and pictures side by side
+# (src/pictures/gif/), input and pictures side by side
 # (each using only the other's entry operations: showPicture, the waits), the game
 # (src/game/), and the program's entry (src/main.cpp). Only the SDL backend includes SDL.
 
 # What each layer may include of the project, as regular expressions on the quoted path.
 set(backend "platform/(sdl|scripted|web)/")
-set(decoder_headers "pictures/(decoder|file_descriptor|interlace|lzw_code_reader|lzw_shown_strings|lzw_table|picture_loader|picture_status|picture_work_area)\\.h")
+set(decoder_headers "pictures/gif/(decoder|file_descriptor|interlace|lzw_code_reader|lzw_shown_strings|lzw_table|picture_loader|picture_status|picture_work_area)\\.h")
 set(platform_for_decoder "platform/(host|colour_registers)\\.h")
 
 function(allowed_for file out_allowed out_denied)
@@ -30,13 +30,13 @@ function(allowed_for file out_allowed out_denied)
   elseif(file MATCHES "^src/run/")
     set(allowed "^(run|platform)/")
     set(denied "^${backend}")
-  elseif(file MATCHES "^src/pictures/(show_picture|data_file_check)\\.")
+  elseif(file MATCHES "^src/pictures/gif/")
+    set(allowed "^(${decoder_headers}|${platform_for_decoder})$")
+    set(denied "^$")
+  elseif(file MATCHES "^src/pictures/")
     # Of input only its entry operations: the waits.
     set(allowed "^((pictures|run|platform)/|input/waits\\.h$)")
     set(denied "^${backend}")
-  elseif(file MATCHES "^src/pictures/")
-    set(allowed "^(${decoder_headers}|${platform_for_decoder})$")
-    set(denied "^$")
   elseif(file MATCHES "^src/input/")
     # Of pictures only its entry operation: showPicture.
     set(allowed "^((input|run|platform)/|pictures/show_picture\\.h$)")

@@ -79,7 +79,7 @@ const CodeCase kCodeCases[] = {
     {"stringCodeAsFirstCode", 2, 1, {6, kEnd}, PictureStatus::badCode, {-1, -1}},
     {"endCodeMidRow", 3, 2, {kClear, 1, 2, 3, 0, kEnd}, PictureStatus::ok, {1, 2, 3, -1, -1, -1}},
     {"stringAcrossRows", 3, 2, {kClear, 1, 2, 6, 7, kEnd}, PictureStatus::ok, {1, 2, 1, 2, 2, 1}},
-    // The example worked through in src/pictures/lzw_table.md.
+    // The example worked through in src/pictures/gif/lzw_table.md.
     {"workedExampleOfTheTable",
      12,
      1,

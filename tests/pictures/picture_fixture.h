@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gif_writer/gif_writer.h"
-#include "pictures/picture_loader.h"
+#include "pictures/gif/picture_loader.h"
 
 namespace pathsong::testing {
 

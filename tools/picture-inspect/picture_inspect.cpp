@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pictures/picture_loader.h"
+#include "pictures/gif/picture_loader.h"
 #include "png_writer/png_writer.h"
 
 namespace {

@@ -1,2 +1,2 @@
 // reaches_into_the_decoder.cpp -- a fixture for the layering test: input sees only showPicture.
-#include "pictures/decoder.h"
+#include "pictures/gif/decoder.h"

@@ -1,5 +1,5 @@
 // file_descriptor.cpp -- the descriptor owner and the open that takes regular files only.
-#include "pictures/file_descriptor.h"
+#include "pictures/gif/file_descriptor.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 // picture_status.cpp -- status names and the mapping of Linux file errors to load statuses.
-#include "pictures/picture_status.h"
+#include "pictures/gif/picture_status.h"
 
 #include <cerrno>
 

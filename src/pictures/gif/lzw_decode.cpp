@@ -7,10 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "pictures/decoder.h"
-#include "pictures/lzw_code_reader.h"
-#include "pictures/lzw_shown_strings.h"
-#include "pictures/lzw_table.h"
+#include "pictures/gif/decoder.h"
+#include "pictures/gif/lzw_code_reader.h"
+#include "pictures/gif/lzw_shown_strings.h"
+#include "pictures/gif/lzw_table.h"
 
 namespace pathsong {
 namespace {

@@ -1,7 +1,7 @@
 // colour_loading.cpp -- the file's global colour table into the colour or palette registers.
 #include <algorithm>
 
-#include "pictures/decoder.h"
+#include "pictures/gif/decoder.h"
 
 namespace pathsong {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "pictures/picture_work_area.h"
+#include "pictures/gif/picture_work_area.h"
 
 namespace pathsong::lzw {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "pictures/lzw_code_reader.h"
-#include "pictures/picture_work_area.h"
+#include "pictures/gif/lzw_code_reader.h"
+#include "pictures/gif/picture_work_area.h"
 
 namespace pathsong::lzw {
 

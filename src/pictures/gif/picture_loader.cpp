@@ -1,5 +1,5 @@
 // picture_loader.cpp -- loadPicture: check the arguments, clip, open, decode, close.
-#include "pictures/picture_loader.h"
+#include "pictures/gif/picture_loader.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <utility>
 
-#include "pictures/decoder.h"
-#include "pictures/file_descriptor.h"
+#include "pictures/gif/decoder.h"
+#include "pictures/gif/file_descriptor.h"
 
 namespace pathsong {
 namespace {

@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
-#include "pictures/picture_status.h"
-#include "pictures/picture_work_area.h"
+#include "pictures/gif/picture_status.h"
+#include "pictures/gif/picture_work_area.h"
 #include "platform/colour_registers.h"
 
 namespace pathsong {

@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <span>
 
-#include "pictures/decoder.h"
-#include "pictures/interlace.h"
-#include "pictures/lzw_shown_strings.h"
+#include "pictures/gif/decoder.h"
+#include "pictures/gif/interlace.h"
+#include "pictures/gif/lzw_shown_strings.h"
 
 namespace pathsong {
 namespace {

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "pictures/decoder.h"
+#include "pictures/gif/decoder.h"
 
 namespace pathsong {
 namespace {

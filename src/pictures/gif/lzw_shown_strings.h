@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "pictures/interlace.h"
-#include "pictures/picture_work_area.h"
+#include "pictures/gif/interlace.h"
+#include "pictures/gif/picture_work_area.h"
 
 namespace pathsong::lzw {
 

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "pictures/picture_loader.h"
-#include "pictures/picture_status.h"
-#include "pictures/picture_work_area.h"
+#include "pictures/gif/picture_loader.h"
+#include "pictures/gif/picture_status.h"
+#include "pictures/gif/picture_work_area.h"
 
 namespace pathsong {
 
