@@ -1,5 +1,6 @@
 # listed_sources.cmake -- included at the end of the top-level CMakeLists.txt: adds the test
-# `sources_are_listed`, which fails while a source file of the project belongs to no target.
+# `sources_are_listed`, which fails while a source file or header of the project belongs to no
+# target, or a file of a src/ folder lies outside the library of that folder.
 #
 # The libraries and test programs list their sources by hand, so a new file that was not
 # entered in a list would otherwise be left out of the build without a word. The glob here
@@ -29,20 +30,31 @@ foreach(target IN LISTS pathsong_all_targets)
   endforeach()
 endforeach()
 
-file(GLOB_RECURSE pathsong_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp
-     ${PROJECT_SOURCE_DIR}/support/*.cpp ${PROJECT_SOURCE_DIR}/tools/*.cpp
-     ${PROJECT_SOURCE_DIR}/tests/*.cpp)
-if(PATHSONG_BUILD_BENCH)
-  file(GLOB_RECURSE bench_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/*.cpp)
-  list(APPEND pathsong_sources ${bench_sources})
+file(GLOB_RECURSE pathsong_sources CONFIGURE_DEPENDS
+     ${PROJECT_SOURCE_DIR}/src/*.c ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h
+     ${PROJECT_SOURCE_DIR}/support/*.c ${PROJECT_SOURCE_DIR}/support/*.cpp
+     ${PROJECT_SOURCE_DIR}/support/*.h ${PROJECT_SOURCE_DIR}/tools/*.c
+     ${PROJECT_SOURCE_DIR}/tools/*.cpp ${PROJECT_SOURCE_DIR}/tools/*.h
+     ${PROJECT_SOURCE_DIR}/tests/*.c ${PROJECT_SOURCE_DIR}/tests/*.cpp
+     ${PROJECT_SOURCE_DIR}/tests/*.h ${PROJECT_SOURCE_DIR}/bench/*.c
+     ${PROJECT_SOURCE_DIR}/bench/*.cpp ${PROJECT_SOURCE_DIR}/bench/*.h)
+# What only another configuration builds; the layering test's faulty tree is never built.
+set(pathsong_elsewhere "/tests/layering/faulty/")
+if(EMSCRIPTEN)
+  # The desktop backend and program, and the tests that the browser build does not run.
+  list(APPEND pathsong_elsewhere "/src/platform/sdl/" "/src/main\\.cpp$" "/tests/sdl/"
+       "/tests/differential/" "/tests/png/" "/tests/fuzz/")
+else()
+  list(APPEND pathsong_elsewhere "/src/platform/web/" "/src/web_main\\.cpp$" "/tests/web/")
 endif()
-# Built only in their own configurations: the browser backend, its program and its tests,
-# the fuzz targets; and the layering test's faulty tree is never built.
-list(FILTER pathsong_sources EXCLUDE REGEX
-     "/src/platform/web/|/src/web_main\\.cpp$|/tests/web/|/tests/layering/faulty/")
 if(NOT PATHSONG_FUZZ)
-  list(FILTER pathsong_sources EXCLUDE REGEX "/tests/fuzz/")
+  list(APPEND pathsong_elsewhere "/tests/fuzz/")
 endif()
+if(NOT PATHSONG_BUILD_BENCH)
+  list(APPEND pathsong_elsewhere "/bench/")
+endif()
+list(JOIN pathsong_elsewhere "|" pathsong_elsewhere)
+list(FILTER pathsong_sources EXCLUDE REGEX "${pathsong_elsewhere}")
 
 set(pathsong_unlisted "")
 foreach(source IN LISTS pathsong_sources)
@@ -52,15 +64,56 @@ foreach(source IN LISTS pathsong_sources)
   endif()
 endforeach()
 
-if(pathsong_unlisted)
-  string(REPLACE ";" " " unlisted "${pathsong_unlisted}")
-  add_test(NAME sources_are_listed
-    COMMAND ${CMAKE_COMMAND} -E echo "in no target's source list: ${unlisted}")
+# One folder of src/, one library: the library its row in docs/hacking.md names holds every
+# file of the folder and no file of another.
+include(${CMAKE_CURRENT_LIST_DIR}/layer_table.cmake)
+pathsong_read_layer_table(${PROJECT_SOURCE_DIR}/docs/hacking.md)
+set(pathsong_misplaced "")
+foreach(row IN LISTS pathsong_layer_rows)
+  pathsong_backticked("${pathsong_layer_library_${row}}" library)
+  if(NOT row MATCHES "^src/.*/$" OR NOT TARGET "${library}")
+    continue()
+  endif()
+  get_target_property(sources ${library} SOURCES)
+  get_target_property(dir ${library} SOURCE_DIR)
+  set(held "")
+  foreach(source IN LISTS sources)
+    get_filename_component(path ${source} ABSOLUTE BASE_DIR ${dir})
+    get_filename_component(folder ${path} DIRECTORY)
+    if(NOT "${folder}/" STREQUAL "${PROJECT_SOURCE_DIR}/${row}")
+      file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
+      list(APPEND pathsong_misplaced "${relative} (in ${library}, the library of ${row})")
+    endif()
+    list(APPEND held ${path})
+  endforeach()
+  foreach(source IN LISTS pathsong_sources)
+    get_filename_component(folder ${source} DIRECTORY)
+    if("${folder}/" STREQUAL "${PROJECT_SOURCE_DIR}/${row}" AND NOT source IN_LIST held
+       AND source IN_LIST pathsong_listed)
+      file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+      list(APPEND pathsong_misplaced "${relative} (not in ${library}, the library of ${row})")
+    endif()
+  endforeach()
+endforeach()
+
+if(pathsong_unlisted OR pathsong_misplaced)
+  set(problems "")
+  if(pathsong_unlisted)
+    string(REPLACE ";" " " unlisted "${pathsong_unlisted}")
+    string(APPEND problems "in no target's source list (add them to their library's or "
+                           "program's list in CMake): ${unlisted}. ")
+  endif()
+  if(pathsong_misplaced)
+    string(REPLACE ";" ", " misplaced "${pathsong_misplaced}")
+    string(APPEND problems "not in the library of their folder (each folder of src/ is one "
+                           "library, named in docs/hacking.md; list the file there): ${misplaced}.")
+  endif()
+  add_test(NAME sources_are_listed COMMAND ${CMAKE_COMMAND} -E echo "${problems}")
   set_tests_properties(sources_are_listed PROPERTIES LABELS layering WILL_FAIL ON)
-  message(WARNING "Source files in no target's list (add them to their CMakeLists.txt): "
-                  "${unlisted}")
+  message(WARNING "Source files out of place: ${problems}")
 else()
   list(LENGTH pathsong_sources count)
-  add_test(NAME sources_are_listed COMMAND ${CMAKE_COMMAND} -E echo "${count} sources, all built")
+  add_test(NAME sources_are_listed
+    COMMAND ${CMAKE_COMMAND} -E echo "${count} sources and headers, all built, each in its folder's library")
   set_tests_properties(sources_are_listed PROPERTIES LABELS layering)
 endif()

@@ -1,0 +1,2 @@
+// reaches_the_records.cpp -- a fixture for the layering test: the PNG writer needs only the types of host.h.
+#include "run/run.h"
