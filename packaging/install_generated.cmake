@@ -1,6 +1,6 @@
 # install_generated.cmake -- run by `cmake --install` and CPack: makes the man page for the
 # folders of this install and installs it and the changelog gzipped.
-foreach(dir BINDIR PROGRAMDIR DATADIR)
+foreach(dir BINDIR PROGRAMDIR DATADIR DOCDIR)
   if(IS_ABSOLUTE "${PATHSONG_${dir}}")
     set(PATHSONG_FULL_${dir} "${PATHSONG_${dir}}")
   else()

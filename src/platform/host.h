@@ -1,9 +1,10 @@
 // host.h -- the backend interface: only what the machine itself offered.
 //
-// Two implementations exist: the SDL2 backend (src/platform/sdl/) for players and the
-// scripted backend (src/platform/scripted/) for tests and tools. Every rule of the game's
-// services (key buffer, tone waiting, clock event, fatal report) lives above this
-// interface in src/platform/, so both backends share it.
+// Three implementations exist: the SDL2 backend (src/platform/sdl/) for players on the
+// desktop, the web backend (src/platform/web/) for players in a browser, and the scripted
+// backend (src/platform/scripted/) for tests and tools. Every rule of the game's services
+// (key buffer, tone waiting, clock event, fatal report) lives above this interface in
+// src/platform/, so all three backends share it.
 #pragma once
 
 #include <array>

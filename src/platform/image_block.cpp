@@ -72,7 +72,7 @@ void Screen::captureBlock(int x1, int y1, int x2, int y2, std::span<std::uint16_
   }
 }
 
-void Screen::drawBlock(int x, int y, std::span<const std::uint16_t> block, DrawAction /*action*/) {
+void Screen::drawBlock(int x, int y, std::span<const std::uint16_t> block) {
   const long width = block.size() >= kHeaderWords ? block[0] : 0;
   const long height = block.size() >= kHeaderWords ? block[1] : 0;
   const bool fitsBlock = block.size() >= kHeaderWords &&

@@ -20,9 +20,6 @@ inline constexpr std::uint8_t kTextBackground = 0;  // the rest of a character c
 
 enum class LineEnd { no, yes };
 
-// How a block is put on the screen; the game only ever replaces pixels.
-enum class DrawAction { replace };
-
 // Reports a service called outside its limits; does not return (see program_end.h).
 class FatalReporter {
  public:
@@ -70,8 +67,8 @@ class Screen {
 
   // Image blocks. Corners may come in either order; both belong to the rectangle.
   void captureBlock(int x1, int y1, int x2, int y2, std::span<std::uint16_t> block);
-  void drawBlock(int x, int y, std::span<const std::uint16_t> block,
-                 DrawAction action = DrawAction::replace);
+  // The block replaces the pixels under it.
+  void drawBlock(int x, int y, std::span<const std::uint16_t> block);
 
   // Pixel access for the picture writers and for tests. Writers call markChanged().
   const Pixels& pixels() const { return pixels_; }

@@ -41,7 +41,8 @@ set(id org.pathsong.pathsong)
 set(expected
     ${BINDIR}/pathsong lib/games/pathsong/pathsong share/applications/${id}.desktop
     share/metainfo/${id}.metainfo.xml share/man/man6/pathsong.6.gz
-    share/doc/pathsong/copyright share/doc/pathsong/changelog.gz
+    share/doc/pathsong/copyright share/doc/pathsong/changelog.gz share/doc/pathsong/README.md
+    share/doc/pathsong/behaviour.md
     share/icons/hicolor/scalable/apps/${id}.svg)
 foreach(picture titled credits reg choosed level playfld win gameover timeout)
   list(APPEND expected share/games/pathsong/${picture}.pic)
@@ -82,6 +83,18 @@ foreach(section "SEE ALSO" "AUTHORS" "OPTIONS")
   string(FIND "${man}" ".SH ${section}\n" section_at)
   if(section_at LESS 0)
     list(APPEND failures "the man page has no ${section}")
+  endif()
+endforeach()
+
+# Every document the man page points to is installed where it says.
+string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" prefix_pattern "${PREFIX}")
+string(REGEX MATCHALL "${prefix_pattern}/share/doc/pathsong/[^ \n]+" named_docs "${man}")
+if(NOT named_docs)
+  list(APPEND failures "the man page names none of the documents installed with the game")
+endif()
+foreach(doc IN LISTS named_docs)
+  if(NOT EXISTS "${doc}")
+    list(APPEND failures "the man page names ${doc}, which is not installed")
   endif()
 endforeach()
 
