@@ -20,7 +20,8 @@ inline constexpr std::uint8_t kTextBackground = 0;  // the rest of a character c
 
 enum class LineEnd { no, yes };
 
-// Reports a service called outside its limits; does not return (see program_end.h).
+// Reports a service called outside its limits; does not return (Platform::fatalError, in
+// program_end.cpp).
 class FatalReporter {
  public:
   [[noreturn]] virtual void fatalError(std::string_view message, std::string_view place) = 0;
