@@ -1,2 +1,0 @@
-// settings.cpp -- a fixture for the layering test: a new folder under src/ needs its row first.
-#include <string>
