@@ -1,2 +1,2 @@
-// plays_the_game.cpp -- a fixture for the layering test: the benchmarks measure the decoder, not the game.
+// plays_the_game.cpp -- a fixture for the layering test: the benchmarks measure the decoder.
 #include "game/turn.h"

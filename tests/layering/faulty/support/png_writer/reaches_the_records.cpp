@@ -1,2 +1,2 @@
-// reaches_the_records.cpp -- a fixture for the layering test: the PNG writer needs only the types of host.h.
+// reaches_the_records.cpp -- a fixture for the layering test: the PNG writer needs only host.h.
 #include "run/run.h"

@@ -1,2 +1,2 @@
-// reaches_the_screen.cpp -- a fixture for the layering test: the inspector decodes as the game does, without its screen.
+// reaches_the_screen.cpp -- a fixture for the layering test: the inspector knows no Screen.
 #include "platform/screen.h"
