@@ -2,7 +2,6 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -16,15 +15,34 @@ inline constexpr unsigned kByteBits = 8;
 inline constexpr unsigned kLoadBytes = 8;
 inline constexpr unsigned kFullBitCount = 56;
 
-// The mask of a code of each width.
-inline constexpr std::array<std::uint16_t, kMaxCodeWidth + 1> kCodeMasks{
-    0, 0x1, 0x3, 0x7, 0xF, 0x1F, 0x3F, 0x7F, 0xFF, 0x1FF, 0x3FF, 0x7FF, 0xFFF};
-
-// The width of the codes, and the mask that takes a code of that width.
+// The width of the codes, the mask that takes a code of that width, and the entry count at
+// which the width grows by one bit (0, which no count equals, when it never grows).
 struct CodeWidth {
-  explicit CodeWidth(unsigned width) : bits(width), mask(kCodeMasks[width]) {}
   unsigned bits;
   unsigned mask;
+  unsigned limit;
+
+  // The width of `bits` bits in data whose codes start `initialBits` wide. Codes of one or
+  // two bits start with their first free code at or past the first limit, so the entry count
+  // never equals it and they keep their width; 12-bit codes never widen.
+  static CodeWidth of(unsigned bits, unsigned initialBits) {
+    constexpr unsigned kNarrowestGrowing = 3;
+    const unsigned limit = initialBits >= kNarrowestGrowing ? 1u << bits : 0u;
+    return {bits, (1u << bits) - 1, limit & kLimitBits};
+  }
+
+  // Widens by one bit when `entries` reaches the limit. No branch: the outcome of the
+  // comparison is added to the width and shifts the mask and the limit; the limit of 12 bits,
+  // 4096, keeps no bit of kLimitBits and so becomes 0.
+  void grow(unsigned entries) {
+    const auto wider = static_cast<unsigned>(entries == limit);
+    bits += wider;
+    mask = (mask << wider) | wider;
+    limit = (limit << wider) & kLimitBits;
+  }
+
+ private:
+  static constexpr unsigned kLimitBits = kMaxCodes - 1;
 };
 
 // The bits of the sub-block not yet taken as codes. The lowest bitCount bits of `bits` are
