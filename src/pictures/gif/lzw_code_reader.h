@@ -16,33 +16,32 @@ inline constexpr unsigned kLoadBytes = 8;
 inline constexpr unsigned kFullBitCount = 56;
 
 // The width of the codes, the mask that takes a code of that width, and the entry count at
-// which the width grows by one bit (0, which no count equals, when it never grows).
+// which the width grows by one bit. The mask is the limit less one, in 12 bits.
 struct CodeWidth {
   unsigned bits;
   unsigned mask;
   unsigned limit;
 
   // The width of `bits` bits in data whose codes start `initialBits` wide. Codes of one or
-  // two bits start with their first free code at or past the first limit, so the entry count
-  // never equals it and they keep their width; 12-bit codes never widen.
+  // two bits start with their first free code at or past the first limit, and keep their
+  // width: their limit lies above any entry count, 4096 higher than it would be.
   static CodeWidth of(unsigned bits, unsigned initialBits) {
     constexpr unsigned kNarrowestGrowing = 3;
-    const unsigned limit = initialBits >= kNarrowestGrowing ? 1u << bits : 0u;
-    return {bits, (1u << bits) - 1, limit & kLimitBits};
+    const unsigned limit = (1u << bits) + (initialBits >= kNarrowestGrowing ? 0u : kMaxCodes);
+    return {bits, (limit - 1) & kCodeBits, limit};
   }
 
-  // Widens by one bit when `entries` reaches the limit. No branch: the outcome of the
-  // comparison is added to the width and shifts the mask and the limit; the limit of 12 bits,
-  // 4096, keeps no bit of kLimitBits and so becomes 0.
+  // Widens by one bit when `entries`, below 4096, reaches the limit. No branch: the outcome
+  // of the comparison is added to the width and shifts the limit.
   void grow(unsigned entries) {
     const auto wider = static_cast<unsigned>(entries == limit);
     bits += wider;
-    mask = (mask << wider) | wider;
-    limit = (limit << wider) & kLimitBits;
+    limit <<= wider;
+    mask = (limit - 1) & kCodeBits;
   }
 
  private:
-  static constexpr unsigned kLimitBits = kMaxCodes - 1;
+  static constexpr unsigned kCodeBits = kMaxCodes - 1;
 };
 
 // The bits of the sub-block not yet taken as codes. The lowest bitCount bits of `bits` are

@@ -41,10 +41,15 @@ PictureStatus setUpCodes(PictureWorkArea& area) {
 }
 
 // Adds `entry` at nextCode, if the table has room, and widens the codes when the entry fills
-// the codes of the current width; a full table stays as it is until the next clear code.
+// the codes of the current width. The last entry, 4095, leaves the codes at 12 bits; a full
+// table stays as it is until the next clear code.
 void addEntry(PictureWorkArea& area, unsigned& nextCode, lzw::CodeWidth& width,
               std::uint32_t entry) {
-  if (nextCode >= kMaxCodes) {
+  if (nextCode >= kMaxCodes - 1) [[unlikely]] {
+    if (nextCode == kMaxCodes - 1) {
+      area.codeTable[nextCode] = entry;
+      ++nextCode;
+    }
     return;
   }
   area.codeTable[nextCode] = entry;

@@ -21,8 +21,8 @@ namespace pathsong::lzw {
 // longest string the table can build). Where it starts is counted from the picture's first
 // pixel on the display, or, with bit 19 set, in the order of the data: the string then runs
 // on from the end of one row of an interlaced picture into the next row of the data, which
-// is elsewhere on the display. A picture whose rows come in order lies on the display in
-// that order too, and every entry counts on the display.
+// is elsewhere on the display, or lies in the picture's last row. A picture whose rows come in
+// order lies on the display in that order too, and every entry counts on the display.
 inline constexpr unsigned kStartBits = 19;
 inline constexpr std::uint32_t kStartMask = (1u << kStartBits) - 1;
 inline constexpr std::uint32_t kInDataOrder = 1u << kStartBits;
