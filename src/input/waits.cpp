@@ -4,7 +4,7 @@
 #include <string>
 
 #include "input/mouse.h"
-#include "platform/keyboard.h"
+#include "platform/key_strings.h"
 #include "run/run.h"
 
 namespace pathsong {

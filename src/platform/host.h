@@ -62,7 +62,7 @@ struct InputEvent {
   enum class Kind { key, pointer };
   Kind kind = Kind::key;
   Nanos time = 0;
-  std::string key;        // Kind::key: one key string (see keyboard.h for the form)
+  std::string key;        // Kind::key: one key string (see key_strings.h for the form)
   MouseReport pointer{};  // Kind::pointer: position and buttons after the change
 
   // A key that arrived at `at`.

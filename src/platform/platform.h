@@ -16,7 +16,7 @@
 
 #include "platform/host.h"
 #include "platform/key_ring.h"
-#include "platform/keyboard.h"
+#include "platform/key_strings.h"
 #include "platform/mouse_driver.h"
 #include "platform/screen.h"
 
@@ -64,10 +64,6 @@ Nanos afterTicks(Nanos from, long long ticks);
 
 // A time later than any the program waits for.
 inline constexpr Nanos kNever = std::numeric_limits<Nanos>::max() / 2;
-
-// Key strings: "" (none), one character, or code 0 followed by a scan code.
-std::string lowerCase(std::string_view text);
-std::int64_t numericValue(std::string_view text);
 
 // A uniform generator over [0, 1), seeded from the time of day.
 class Random {

@@ -1,5 +1,5 @@
 // keyboard_test.cpp -- key strings, the key buffer, poll pacing and line input.
-#include "platform/keyboard.h"
+#include "platform/key_strings.h"
 
 #include <gtest/gtest.h>
 

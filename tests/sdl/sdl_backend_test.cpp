@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "platform/key_strings.h"
 #include "platform/platform.h"
 #include "platform/screen.h"
 #include "platform/sdl/sdl_host.h"

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <utility>
 
-#include "platform/keyboard.h"
+#include "platform/key_strings.h"
 #include "platform/platform.h"
 
 namespace pathsong {

@@ -1,4 +1,4 @@
-// keyboard.cpp -- the keyboard poll and line input.
+// key_buffer.cpp -- the key buffer: the keyboard poll, its flush and line input.
 #include <string>
 
 #include "platform/platform.h"
