@@ -7,8 +7,6 @@ namespace pathsong {
 
 namespace {
 
-constexpr char kFirstPrintable = 32;
-constexpr char kLastPrintable = 126;
 constexpr std::string_view kPromptEnd = "? ";
 
 }  // namespace
@@ -53,7 +51,7 @@ std::string Platform::readLine(std::string_view prompt) {
       }
       continue;
     }
-    if (c < kFirstPrintable || c > kLastPrintable) {
+    if (!isPrintable(c)) {
       continue;
     }
     line.push_back(c);

@@ -18,6 +18,14 @@ inline constexpr char kEnter = 13;
 inline constexpr char kBackspace = 8;
 inline constexpr char kTab = 9;
 
+// The characters the game's own text knows: printable ASCII, space to tilde.
+inline constexpr char kFirstPrintable = 32;
+inline constexpr char kLastPrintable = 126;
+
+constexpr bool isPrintable(char c) {
+  return c >= kFirstPrintable && c <= kLastPrintable;
+}
+
 // The key string of Escape.
 inline constexpr std::string_view kEscapeKey{&kEscape, 1};
 

@@ -1,17 +1,11 @@
 // sdl_events.cpp -- window, keyboard and mouse events, gathered once per wake and stamped.
 #include <algorithm>
 
+#include "platform/key_strings.h"
 #include "platform/sdl/sdl_host_impl.h"
 #include "platform/sdl/sdl_keys.h"
 
 namespace pathsong {
-
-namespace {
-
-constexpr unsigned char kFirstPrintable = 32;
-constexpr unsigned char kLastPrintable = 126;
-
-}  // namespace
 
 void SdlHost::pumpEvents() {
   // The program pumps once per wake and wakes as soon as an event comes, so the time of
@@ -55,8 +49,7 @@ void SdlHost::Impl::handle(const SDL_Event& event) {
     case SDL_TEXTINPUT:
       // Each character of the typed text is a key; the game knows printable ASCII only.
       for (const char* c = event.text.text; *c != '\0'; ++c) {
-        const auto code = static_cast<unsigned char>(*c);
-        if (code >= kFirstPrintable && code <= kLastPrintable) {
+        if (isPrintable(*c)) {
           addKey(std::string(1, *c));
         }
       }
