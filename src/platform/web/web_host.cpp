@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/colour_registers.h"
 #include "platform/local_wall_clock.h"
 #include "platform/web/web_page.h"
 
@@ -14,13 +15,7 @@ namespace pathsong {
 namespace {
 
 constexpr double kNanosPerMilli = 1e6;
-constexpr int kMaxComponent = 63;
-constexpr int kFullComponent = 255;
 constexpr std::uint8_t kOpaque = 255;
-
-std::uint8_t widen(std::uint8_t component) {
-  return static_cast<std::uint8_t>(component * kFullComponent / kMaxComponent);
-}
 
 }  // namespace
 
@@ -59,7 +54,8 @@ void WebHost::endGraphics() {
 void WebHost::present(const Pixels& pixels, const Palette& palette) {
   std::array<std::array<std::uint8_t, 4>, kScreenColours> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
-    colours[i] = {widen(palette[i].red), widen(palette[i].green), widen(palette[i].blue), kOpaque};
+    colours[i] = {widenComponent(palette[i].red), widenComponent(palette[i].green),
+                  widenComponent(palette[i].blue), kOpaque};
   }
   for (std::size_t i = 0; i < pixels.size(); ++i) {
     const auto& colour = colours[pixels[i] % kScreenColours];
