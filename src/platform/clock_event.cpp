@@ -70,7 +70,7 @@ void Platform::armClockEvent(int seconds, ClockEvent::Handler handler) {
 }
 
 void Platform::enableClockEvent() {
-  clockEvent_.enableClockEvent(host_.monotonicNow());
+  clockEvent_.enableClockEvent(clock_.now());
 }
 
 }  // namespace pathsong

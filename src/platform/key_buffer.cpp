@@ -22,7 +22,7 @@ std::string Platform::pollKey() {
   if (host_.quitRequested()) {
     quit();
   }
-  applyInput(flowAt_);
+  applyInput(clock_.pollTime());
   return keys_.pop();
 }
 

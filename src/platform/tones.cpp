@@ -27,12 +27,12 @@ void Platform::playTone(int hertz, int duration) {
   const long periods = n + n / 2;
   const double seconds = static_cast<double>(periods) / kToneTimerHertz;
   host_.startTone(hertz, seconds);
-  toneEnds_ = host_.monotonicNow() + static_cast<Nanos>(std::llround(seconds * kNanosPerSecond));
+  toneEnds_ = clock_.now() + static_cast<Nanos>(std::llround(seconds * kNanosPerSecond));
 }
 
 void Platform::silenceTone() {
   host_.stopTone();
-  toneEnds_ = host_.monotonicNow();
+  toneEnds_ = clock_.now();
 }
 
 void Platform::waitForTone() {
@@ -40,7 +40,7 @@ void Platform::waitForTone() {
   // that comes waits for the next poll.
   // A closed window ends the wait: the next check point or poll ends the program.
   while (host_.toneSounding() && !host_.quitRequested()) {
-    const Nanos end = std::max(toneEnds_, host_.monotonicNow() + pollInterval);
+    const Nanos end = std::max(toneEnds_, clock_.now() + pollInterval);
     sleepFor(Listen::delay, end, end);
   }
 }

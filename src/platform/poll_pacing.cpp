@@ -1,0 +1,66 @@
+// poll_pacing.cpp -- the platform's pacing: sleep until something can happen, then catch up.
+//
+// The program sleeps until the earliest of the next input, the clock event falling due, the
+// end of the delay it is in, a present held back to the next display frame, and
+// kLongestSleep ahead, and then runs back to back every poll or pass that fell due
+// meanwhile, each seeing only the input that had arrived by its deadline. While the left
+// button is down or a key waits it keeps to the grid, so holds and clicks are counted
+// exactly. The grid itself is the poll clock's (poll_clock.h).
+#include <algorithm>
+
+#include "platform/platform.h"
+
+namespace pathsong {
+
+void Platform::paceToNextPoll(Nanos latest) {
+  const PollClock::NextPoll next = clock_.nextPoll();
+  if (next.afresh) {
+    // The game was busy elsewhere, not polling: coming back to the input is a wake of its
+    // own.
+    pumpInput();
+  } else if (next.deadline > clock_.now()) {
+    sleepFor(Listen::poll, next.deadline, latest);
+  }
+  clock_.pollRan(next.deadline);
+}
+
+void Platform::paceToPass(Nanos deadline, Nanos end) {
+  if (deadline > clock_.now()) {
+    sleepFor(Listen::delay, deadline, end);
+  }
+  clock_.passRan(deadline);
+}
+
+void Platform::sleepFor(Listen listen, Nanos deadline, Nanos latest) {
+  const Nanos start = clock_.now();
+  Nanos wake = std::min({latest, clockEvent_.nextDue(start), start + kLongestSleep});
+  bool arrived = false;
+  for (;;) {
+    if (host_.quitRequested()) {
+      return;  // the next poll or check point ends the program
+    }
+    if (listen == Listen::poll && (arrived || holding())) {
+      wake = deadline;
+    }
+    // The screen goes out just before the sleep, so what one input caused reaches the
+    // window in one frame; a present held back by the frame rate wakes the program.
+    const Nanos now = clock_.now();
+    beginGraphicsIfSet();
+    if (graphicsBegun_ && screen_.changed()) {
+      if (clock_.presentDue()) {
+        presentIfChanged(Presentation::now);
+      } else {
+        wake = std::min(wake, clock_.nextPresent());
+      }
+    }
+    wake = std::max(wake, deadline);
+    if (now >= wake) {
+      return;
+    }
+    host_.waitForInput(wake);
+    arrived = pumpInput() || arrived;
+    clock_.woke();
+  }
+}
+
+}  // namespace pathsong
