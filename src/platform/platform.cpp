@@ -42,8 +42,8 @@ void Platform::presentIfChanged(Presentation when) {
 
 void Platform::sleepUntil(Nanos deadline) {
   presentIfChanged(Presentation::now);
-  host_.waitUntil(deadline);
-  clock_.woke();
+  host_.waitUntil(clock_.onHost(deadline));
+  clock_.woke(deadline);
 }
 
 }  // namespace pathsong

@@ -174,6 +174,11 @@ class Platform final : public FatalReporter {
   // Input as it arrives (input_arrival.cpp).
   // Asks the window system for what it delivered (once per wake); true when input came.
   bool pumpInput();
+  // Takes one change from the backend; true when it is input for the polls.
+  bool take(InputEvent event);
+  // The window out of sight and back: the game's time stands still in between.
+  void hide();
+  void show();
   // Hands the input stamped up to `time` to the key buffer and the pointer.
   void applyInput(Nanos time);
   bool holding() const;
@@ -199,6 +204,8 @@ class Platform final : public FatalReporter {
   KeyRing keys_;
   std::deque<InputEvent> arrived_;  // delivered, not yet handed to a poll
   MouseReport pointer_{};           // as of the input handed out so far
+  MouseReport lastPointer_{};       // as the backend last reported it
+  MouseReport pointerAtHide_{};     // as it was when the window went out of sight
   bool leftPressed_ = false;        // went down since the last read
   bool rightPressed_ = false;
   long mouseReads_ = 0;

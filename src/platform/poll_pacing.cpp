@@ -57,9 +57,9 @@ void Platform::sleepFor(Listen listen, Nanos deadline, Nanos latest) {
     if (now >= wake) {
       return;
     }
-    host_.waitForInput(wake);
+    host_.waitForInput(clock_.onHost(wake));
+    clock_.woke(wake);
     arrived = pumpInput() || arrived;
-    clock_.woke();
   }
 }
 

@@ -39,7 +39,8 @@ void Platform::waitForTone() {
   // Not a check point: a clock event that falls due meanwhile stays pending, and input
   // that comes waits for the next poll.
   // A closed window ends the wait: the next check point or poll ends the program.
-  while (host_.toneSounding() && !host_.quitRequested()) {
+  // The tone's end is counted in the game's time, so a stall leaves it its length.
+  while (clock_.now() < toneEnds_ && !host_.quitRequested()) {
     const Nanos end = std::max(toneEnds_, clock_.now() + pollInterval);
     sleepFor(Listen::delay, end, end);
   }
