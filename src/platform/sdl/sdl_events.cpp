@@ -32,6 +32,28 @@ void SdlHost::Impl::addPointer() {
   input.push_back(InputEvent::pointerAt(pumpedAt, pointer));
 }
 
+void SdlHost::Impl::windowChanged(Uint8 change) {
+  switch (change) {
+    case SDL_WINDOWEVENT_CLOSE:
+      quit = true;
+      return;
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED:
+      // Out of sight (an unmapped window counts too); a window that only lost the focus
+      // is still seen and plays on.
+      input.push_back(InputEvent::visibilityAt(pumpedAt, false));
+      return;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+      input.push_back(InputEvent::visibilityAt(pumpedAt, true));
+      break;
+    default:
+      break;
+  }
+  // Exposed, resized, shown, restored: whatever the window showed must be drawn again.
+  repaint = true;
+}
+
 void SdlHost::Impl::handle(const SDL_Event& event) {
   const ToggleKey toggle = fullScreenKeys.follow(event);
   switch (event.type) {
@@ -39,12 +61,7 @@ void SdlHost::Impl::handle(const SDL_Event& event) {
       quit = true;
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-        quit = true;
-      } else {
-        // Exposed, resized, restored: whatever the window showed must be drawn again.
-        repaint = true;
-      }
+      windowChanged(event.window.event);
       break;
     case SDL_TEXTINPUT:
       // Each character of the typed text is a key; the game knows printable ASCII only.
