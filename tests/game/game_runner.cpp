@@ -14,9 +14,13 @@ constexpr Nanos kPatiencePerGame = 600 * kNanosPerSecond;
 }  // namespace
 
 PlayedRun playRun(const std::map<std::string, Pixels>& references, std::vector<GamePlan> plans,
-                  const std::function<void(Run&, const TestPlayer&)>& watch) {
+                  const std::function<void(Run&, const TestPlayer&)>& watch,
+                  const std::function<void(ScriptedHost&)>& setUp) {
   ScriptedHost host;
   Run run(host);
+  if (setUp) {
+    setUp(host);
+  }
   const auto games = static_cast<Nanos>(plans.size());
   TestPlayer player(references, std::move(plans));
   const Nanos patience = games * kPatiencePerGame;
@@ -36,6 +40,7 @@ PlayedRun playRun(const std::map<std::string, Pixels>& references, std::vector<G
   }
   played.games = player.games();
   played.tones = host.tones();
+  played.frameHashes = host.frameHashes();
   played.gaveUp = host.monotonicNow() > patience;
   return played;
 }
