@@ -29,7 +29,7 @@ void Platform::calibrateDelay() {
   long count = 0;
   for (;;) {
     checkPoint();
-    paceToNextPoll(bound);
+    paceToNextPoll(std::min(bound, clock_.now() + kCalibrationLook));
     const double t = timeOfDay();
     ++count;
     if (t > target || clock_.flowTime() >= bound) {

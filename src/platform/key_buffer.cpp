@@ -17,8 +17,9 @@ void Platform::flushKeyBuffer() {
   keys_.clear();
 }
 
-std::string Platform::pollKey() {
-  paceToNextPoll();
+std::string Platform::pollKey(long pollsLeft) {
+  paceToNextPoll(pollsLeft > 0 ? clock_.nextPoll().deadline + (pollsLeft - 1) * pollInterval
+                               : kNever);
   if (host_.quitRequested()) {
     quit();
   }

@@ -1,6 +1,8 @@
 // platform.cpp -- the run's platform: check points and presentation.
 #include "platform/platform.h"
 
+#include <memory>
+
 namespace pathsong {
 
 Platform::Platform(Host& host) : host_(host), screen_(*this), clock_(host) {}
@@ -11,7 +13,8 @@ void Platform::checkPoint() {
   }
   const Nanos time = clock_.flowTime();
   applyInput(time);
-  clockEvent_.run(time);
+  // What the handler did (a time-out, say) is for the next poll to see, at its deadline.
+  clockRan_ = clockEvent_.run(time) || clockRan_;
   // The screen goes out when the program is about to sleep; only a stretch of work longer
   // than a frame (a picture being drawn) shows its progress between sleeps.
   beginGraphicsIfSet();
@@ -27,16 +30,34 @@ void Platform::beginGraphicsIfSet() {
   }
 }
 
+bool Platform::screenChanged() {
+  if (!graphicsBegun_ || !screen_.changed()) {
+    return false;
+  }
+  // The pointer is erased and drawn again at every pass of a loop: a screen written over
+  // with what it showed has not changed, and nothing goes out for it.
+  if (shown_ && shown_->pixels == screen_.pixels() && shown_->palette == screen_.palette()) {
+    screen_.takeChanged();
+    return false;
+  }
+  return true;
+}
+
 void Platform::presentIfChanged(Presentation when) {
   beginGraphicsIfSet();
-  if (!graphicsBegun_ || !screen_.changed()) {
+  if (!screenChanged()) {
     return;
   }
   if (when == Presentation::whenDue && !clock_.presentDue()) {
     return;
   }
   screen_.takeChanged();
-  host_.present(screen_.pixels(), screen_.palette());
+  if (!shown_) {
+    shown_ = std::make_unique<Frame>();
+  }
+  shown_->pixels = screen_.pixels();
+  shown_->palette = screen_.palette();
+  host_.present(shown_->pixels, shown_->palette);
   clock_.presented();
 }
 

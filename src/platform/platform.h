@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -72,8 +73,8 @@ class ClockEvent {
   void armClockEvent(int seconds, Handler handler);
   void enableClockEvent(Nanos now);
   // Runs the handler once if at least one interval fell due since the last run; intervals
-  // that passed without a check point merge into that one run.
-  void run(Nanos now);
+  // that passed without a check point merge into that one run. True when it ran.
+  bool run(Nanos now);
   // When the event next falls due, on the monotonic clock: `now` or earlier when it is
   // due already, kNever when it is off.
   Nanos nextDue(Nanos now) const;
@@ -106,8 +107,10 @@ class Platform final : public FatalReporter {
 
   // The oldest waiting key, or "" at once. Polls are due on a grid of pollInterval
   // deadlines; when the program slept past several of them they run back to back, each
-  // seeing the input that had arrived by its deadline.
-  std::string pollKey();
+  // seeing the input that had arrived by its deadline. A wait of a counted number of polls
+  // (a flush) says how many are left with this one, so that the program wakes for its end;
+  // a wait that only input or the clock event ends leaves it out.
+  std::string pollKey(long pollsLeft = 0);
   // The pointer as the current poll sees it: the left (right) button counts as down when
   // it is down now or went down since the previous read, so a short click is never lost.
   MouseReport readMouse();
@@ -186,6 +189,8 @@ class Platform final : public FatalReporter {
   void flushKeyBuffer();
   void beginGraphicsIfSet();
   void presentIfChanged(Presentation when);
+  // True when the screen shows something other than the last present.
+  bool screenChanged();
   // A plain sleep that listens to nothing (the fatal report's pause).
   void sleepUntil(Nanos deadline);
   void waitForTone();
@@ -213,6 +218,13 @@ class Platform final : public FatalReporter {
   long calibrationCount_ = 0;
   ExitStatus quitStatus_ = ExitStatus::success;
   bool graphicsBegun_ = false;
+  bool clockRan_ = false;  // the clock event ran since the last poll
+  // The last presented frame, kept off the stack (a browser's stack is small).
+  struct Frame {
+    Pixels pixels;
+    Palette palette;
+  };
+  std::unique_ptr<Frame> shown_;
   bool fatalReported_ = false;
 };
 

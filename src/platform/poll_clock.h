@@ -27,9 +27,9 @@ namespace pathsong {
 inline constexpr Nanos pollInterval = 1'000'000;
 inline constexpr Nanos delayUnit = 500'000'000;
 inline constexpr Nanos kFrameInterval = kNanosPerSecond / 60;
-// The longest the program sleeps while nothing can happen: it wakes at least this often
-// and then runs every poll or pass that fell due meanwhile.
-inline constexpr Nanos kLongestSleep = 16'000'000;
+// The calibration's end shows only in the time of day, so while it counts the program
+// looks at least this often; every other wait knows its end and sleeps until it.
+inline constexpr Nanos kCalibrationLook = 16'000'000;
 // A wake later than this past the moment asked for is a stall, not a busy machine. A busy
 // desktop or a browser's clamped timers make a wake late by milliseconds, tens at worst,
 // and every poll owed is then run. A quarter second is past any of that and past a whole

@@ -27,7 +27,7 @@ struct Seen {
 void pollUntil(ScriptedRun& r, Nanos until, Seen& seen) {
   while (r.host.monotonicNow() < until) {
     r.platform().checkPoint();
-    seen.keys += r.platform().pollKey();
+    seen.keys += r.platform().pollKey(1);  // each poll a wait of its own
     seen.clicked = r.platform().readMouse().left || seen.clicked;
   }
 }
@@ -117,7 +117,7 @@ TEST(Hidden, DelaysAndTheCalibrationCountOnlyTimeInSight) {
       {"hidden 5 s", 300 * kMs, 5 * kSecond, 0},
       {"hidden at the start", 0, 2 * kSecond, 0},
       {"hidden 1 ms", 700 * kMs, kMs, 0},
-      {"stalled 3 s", 300 * kMs, 0, 3 * kSecond},
+      {"stalled 3 s", 0, 0, 3 * kSecond},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -134,17 +134,9 @@ TEST(Hidden, DelaysAndTheCalibrationCountOnlyTimeInSight) {
         r.host.hideAt(start + c.hideAt);
         r.host.showAt(start + c.hideAt + c.hidden);
       }
-      bool stalled = false;
-      bool late = false;
-      r.host.setPlayer([&](ScriptedHost& h) {
-        if (late) {
-          h.setWakeLateness(0);
-          late = false;
-        } else if (c.stall > 0 && !stalled && h.monotonicNow() >= start + c.hideAt) {
-          h.setWakeLateness(c.stall);  // the next wake comes after the process stopped
-          stalled = late = true;
-        }
-      });
+      // A stall: the first wake comes after the process was stopped for a while.
+      r.host.setWakeLateness(c.stall);
+      r.host.setPlayer([](ScriptedHost& h) { h.setWakeLateness(0); });
       if (calibration) {
         r.platform().calibrateDelay();
         // The time of day has hundredths only, so time taken out of it can move the count
@@ -186,8 +178,8 @@ TEST(Hidden, HiddenAndShownAHundredTimesWithinMillisecondsLosesAndGainsNothing) 
     }
     pollUntil(r, 3 * kSecond + hidden, seen);
     EXPECT_EQ(seen.keys, "abcdefghij");
-    // The last poll stands where 3 s in sight end (the program may have slept ahead of it).
-    EXPECT_GE(r.platform().pollTime(), 3 * kSecond - kLongestSleep - kMs);
+    // The last poll stands where 3 s in sight end.
+    EXPECT_GE(r.platform().pollTime(), 3 * kSecond - kMs);
     EXPECT_LE(r.platform().pollTime(), 3 * kSecond);
     return std::pair{flowAtRuns, hidden};
   };
@@ -203,7 +195,7 @@ TEST(Hidden, HidingWhileAPictureIsDrawnPausesAtTheNextWait) {
   ScriptedRun r;
   r.screen().setGraphicsMode();
   r.platform().armClockEvent(1, [] {});
-  r.platform().pollKey();
+  r.platform().pollKey(1);
   const Nanos drawStart = r.host.monotonicNow();
   r.host.hideAt(drawStart + 10 * kMs);
   r.host.showAt(drawStart + 10 * kSecond);
@@ -219,7 +211,8 @@ TEST(Hidden, HidingWhileAPictureIsDrawnPausesAtTheNextWait) {
   std::string keys;
   std::vector<Nanos> deadlines;
   while (r.host.monotonicNow() < 10 * kSecond + 50 * kMs) {
-    keys += r.platform().pollKey();
+    keys +=
+        r.platform().pollKey((10 * kSecond + 50 * kMs - r.host.monotonicNow()) / pollInterval + 1);
     deadlines.push_back(r.platform().pollTime());
   }
   EXPECT_EQ(keys, "y");

@@ -52,20 +52,21 @@ TEST(Keyboard, KeyStringsLowerCaseAndNumericValue) {
 
 TEST(Keyboard, PollReturnsKeysInOrderAndTheBufferHoldsFifteen) {
   ScriptedRun r;
-  EXPECT_EQ(r.platform().pollKey(), "");
+  // Each poll here is a wait of its own: the number of polls left tells it when to end.
+  EXPECT_EQ(r.platform().pollKey(1), "");
   for (int i = 0; i < 20; ++i) {
     r.host.pressKey(std::string(1, static_cast<char>('a' + i)));
   }
   std::string got;
   for (int i = 0; i < 20; ++i) {
-    got += r.platform().pollKey();
+    got += r.platform().pollKey(20 - i);
   }
   EXPECT_EQ(got, "abcdefghijklmno");
   // With the buffer empty the program sleeps ahead; the key comes to the poll that holds it.
   r.host.pressKey(functionKey(5));
   std::string key;
   for (int poll = 0; poll < 20 && key.empty(); ++poll) {
-    key = r.platform().pollKey();
+    key = r.platform().pollKey(20 - poll);
   }
   EXPECT_EQ(key, functionKey(5));
 }

@@ -21,12 +21,13 @@ TEST(PollClock, PollsStayOnTheirGridAndOnlyAGapSpentElsewhereStartsItAfresh) {
   for (const bool busy : {false, true}) {
     ScriptedRun r;
     std::vector<Nanos> deadlines;
-    const auto poll = [&] {
-      r.platform().pollKey();
+    // Each batch is a wait of so many polls, which tells the program when it ends.
+    const auto poll = [&](long left) {
+      r.platform().pollKey(left);
       deadlines.push_back(r.platform().pollTime());
     };
     for (int i = 0; i < 4; ++i) {
-      poll();
+      poll(4 - i);
     }
     // The program slept ahead of its polls: the clock stands at its last wake.
     const Nanos lastWake = r.host.monotonicNow();
@@ -36,7 +37,7 @@ TEST(PollClock, PollsStayOnTheirGridAndOnlyAGapSpentElsewhereStartsItAfresh) {
       r.host.setWakeLateness(gap);
     }
     for (int i = 0; i < 3; ++i) {
-      poll();
+      poll(3 - i);
     }
     const Nanos first = busy ? lastWake + gap : 4 * pollInterval;
     const std::vector<Nanos> expected{
@@ -76,7 +77,7 @@ LateWake pollThroughALateWake(Nanos lateAt, Nanos lateness, Nanos until) {
       lateAt = -1;
     }
     r.platform().checkPoint();
-    r.platform().pollKey();
+    r.platform().pollKey((until - r.host.monotonicNow()) / pollInterval + 1);
     out.deadlines.push_back(r.platform().pollTime());
   }
   out.endedAt = r.host.monotonicNow();
@@ -107,11 +108,11 @@ TEST(PollClock, ALateWakeRunsEveryPollItOwesAndAStallIsNotReplayed) {
     }
     // A late wake owes its polls: they all run and the game's time is the clock's. A stall
     // is time the game did not see: it owes nothing, and the game is behind the clock by it.
-    // (The last polls may lie a sleep ahead of the last deadline run.)
+    // (The program may have slept ahead to the clock event's next run.)
     const Nanos unseen = out.endedAt - out.deadlines.back();
     const Nanos expected = c.stall ? c.lateness : 0;
     EXPECT_GE(unseen, expected - pollInterval);
-    EXPECT_LE(unseen, expected + kLongestSleep + pollInterval);
+    EXPECT_LE(unseen, expected + kNanosPerSecond);
     // The clock event counts only the seconds the game saw, each on its own tick.
     const long seen = static_cast<long>(ticksBetween(0, out.deadlines.back()) / 18);
     EXPECT_EQ(static_cast<long>(out.clockRuns.size()), seen);
