@@ -16,6 +16,8 @@ namespace {
 
 constexpr double kNanosPerMilli = 1e6;
 constexpr std::uint8_t kOpaque = 255;
+// pathsong_sleep's length that sets no timer: only an event ends the sleep.
+constexpr double kNoTimer = -1;
 
 }  // namespace
 
@@ -39,7 +41,8 @@ void WebHost::waitUntil(Nanos deadline) {
 void WebHost::waitForInput(Nanos deadline) {
   const Nanos now = monotonicNow();
   if (input_.empty() && now < deadline) {
-    pathsong_sleep(static_cast<double>(deadline - now) / kNanosPerMilli);
+    pathsong_sleep(deadline >= kNever ? kNoTimer
+                                      : static_cast<double>(deadline - now) / kNanosPerMilli);
   }
 }
 
@@ -106,8 +109,12 @@ void WebHost::awaitFreshRun(bool failed) {
     input_.clear();
     waitForInput(monotonicNow() + kNanosPerSecond);
   }
-  // The key or click that starts the run is not the new run's input.
+  // The key or click that starts the run is not the new run's input; a page out of sight
+  // (a run may begin hidden) is the new run's to know.
   input_.clear();
+  if (!shown_) {
+    input_.push_back(InputEvent::visibilityAt(monotonicNow(), false));
+  }
   pathsong_begun();
 }
 
@@ -130,6 +137,18 @@ void WebHost::leftButton(bool down) {
 void WebHost::rightButton(bool down) {
   pointer_.right = down;
   pointerMoved(pointer_.x, pointer_.y);
+}
+
+void WebHost::visibilityChanged(bool shown) {
+  if (shown == shown_) {
+    return;
+  }
+  shown_ = shown;
+  // Out of sight the page stops its tone at once: a frozen page may run nothing more.
+  if (!shown) {
+    stopTone();
+  }
+  arrived(InputEvent::visibilityAt(monotonicNow(), shown));
 }
 
 void WebHost::arrived(InputEvent event) {
