@@ -45,6 +45,14 @@ PlayedRun playRun(const std::map<std::string, Pixels>& references, std::vector<G
   return played;
 }
 
+void GameRunTest::SetUp() {
+  if (!assets_.complete()) {
+    GTEST_SKIP() << "the delivered pictures are not in assets/";
+  }
+  references_ = screen_watch::decodePictures();
+  ASSERT_EQ(references_.size(), 9u) << "every picture decodes";
+}
+
 GamePlan escapePlan() {
   GamePlan plan;
   plan.slip = Slip::escape;

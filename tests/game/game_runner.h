@@ -1,6 +1,8 @@
 // game_runner.h -- plays whole runs of the game on the scripted backend with a TestPlayer.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -31,6 +33,16 @@ PlayedRun playRun(const std::map<std::string, Pixels>& references, std::vector<G
 
 // The plan that ends a run: Escape at the first pad choice of a level-1 game.
 GamePlan escapePlan();
+
+// The fixture of whole runs: a fresh copy of the delivered pictures as the current folder,
+// and the pictures decoded as the player's references. Skips when the pictures are missing.
+class GameRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+
+  AssetsCopy assets_;
+  std::map<std::string, Pixels> references_;
+};
 
 // Pad number of a random draw, as the game turns draws into pads.
 int padOfDraw(double r);

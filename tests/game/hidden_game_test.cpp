@@ -50,16 +50,8 @@ struct Hidden {
   Nanos to;
 };
 
-class HiddenGame : public ::testing::Test {
+class HiddenGame : public GameRunTest {
  protected:
-  void SetUp() override {
-    if (!assets_.complete()) {
-      GTEST_SKIP() << "the delivered pictures are not in assets/";
-    }
-    references_ = screen_watch::decodePictures();
-    ASSERT_EQ(references_.size(), 9u) << "every picture decodes";
-  }
-
   // Plays `plans` and then Escape, hiding the window for each spell as it falls due.
   PlayedRun play(std::vector<GamePlan> plans, const std::vector<Spell>& spells,
                  std::vector<Hidden>& hidden) {
@@ -85,9 +77,6 @@ class HiddenGame : public ::testing::Test {
     EXPECT_EQ(next, spells.size()) << "every spell fell due";
     return played;
   }
-
-  AssetsCopy assets_;
-  std::map<std::string, Pixels> references_;
 };
 
 // The time out of sight before `at`.

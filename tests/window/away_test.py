@@ -14,7 +14,7 @@ import sys
 import time
 
 from reference import References
-from window_test import Player, game_arguments, play_scenarios, start_game
+from window_test import Player, expect_exit, game_arguments, play_scenarios, start_game
 from xwindow import Failure, GameWindow, wait_for
 
 AWAY_UNMAPPED = 8.0
@@ -60,8 +60,8 @@ def away_at_a_pad_choice(take_away, args, display, workdir, log):
         if second[0] != pad:
             raise Failure(f"the second turn showed {second}, not beginning with {pad}")
         log(f"the second turn showed {second}: the game went on")
-        game.terminate()
-        game.wait(timeout=10)
+        game.send_signal(signal.SIGTERM)
+        expect_exit(game, "SIGTERM")
     finally:
         if game.poll() is None:
             game.kill()
