@@ -185,10 +185,11 @@ def main():
         wakes = "/".join(f"{s[2]:.0f}" for s in samples)
         main_wakes = "/".join(f"{s[3]:.0f}" for s in samples)
         print(f"{screen:<20} {cpu:>14} {main_cpu:>11} {wakes:>19} {main_wakes:>16}")
-    print("per thread (CPU %, wake-ups/s; the first run):")
+    print("per thread (CPU %, wake-ups/s; the first run; threads that stayed asleep left out):")
     for screen, samples in rows.items():
         threads = ", ".join(f"{name} {share:.2f} % {wakes:.0f}/s"
-                            for name, (share, wakes) in sorted(samples[0][4].items()))
+                            for name, (share, wakes) in sorted(samples[0][4].items())
+                            if share >= 0.005 or wakes >= 0.5)
         print(f"  {screen:<18} {threads}")
     for what, values in (("X key event to flash seen", keys), ("X button press to flash seen", clicks)):
         ms = sorted(1000 * v for v in values)
