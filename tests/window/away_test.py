@@ -14,7 +14,8 @@ import sys
 import time
 
 from reference import References
-from window_test import Player, expect_exit, game_arguments, play_scenarios, start_game
+from window_test import (Player, expect_exit, game_arguments, kill_if_running, play_scenarios,
+                         start_game)
 from xwindow import Failure, GameWindow, wait_for
 
 AWAY_UNMAPPED = 8.0
@@ -53,7 +54,8 @@ def away_at_a_pad_choice(take_away, args, display, workdir, log):
         take_away(display, game, window, log)
         # Back in sight: the pad choice is still on, with the pointer where it was.
         wait_for("the pad choice back in sight", player.pointer_at_rest, 5)
-        # A timed-out choice would show its picture instead and light no pad.
+        # A timed-out choice would show its picture instead and light no pad. The answer is a
+        # click: without a window manager nobody gives the mapped window the keyboard back.
         player.answer(pad, by_key=False)
         log(f"pad {pad} answered after coming back")
         second = player.watch_demonstration(2)
@@ -63,9 +65,7 @@ def away_at_a_pad_choice(take_away, args, display, workdir, log):
         game.send_signal(signal.SIGTERM)
         expect_exit(game, "SIGTERM")
     finally:
-        if game.poll() is None:
-            game.kill()
-            game.wait()
+        kill_if_running(game)
 
 
 def main():
