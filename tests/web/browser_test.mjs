@@ -124,12 +124,12 @@ async function fileRun(game, page) {
   log(`as a file the page says: ${text}`);
 }
 
-// On a screen of two device pixels to a CSS pixel the canvas takes a whole multiple of
-// device pixels, drawn without smoothing.
+// On a screen of two device pixels to a CSS pixel, where twice its pixels fill most of the
+// room, the canvas takes that whole multiple of device pixels, drawn without smoothing.
 async function highDensityRun(game, page) {
   const devtools = await page.context().newCDPSession(page);
   await devtools.send('Emulation.setDeviceMetricsOverride',
-    {width: 1000, height: 800, deviceScaleFactor: 2, mobile: false});
+    {width: 720, height: 600, deviceScaleFactor: 2, mobile: false});
   await page.goto(game.origin);
   const shown = await waitFor('the canvas to fit', () => page.evaluate(() => {
     const canvas = document.getElementById('screen');
@@ -159,7 +159,8 @@ async function fullScreenRun(game, player, page) {
   await waitFor('the window again', async () => (await full()) === '', 5000);
   await page.click('#full-screen');
   await waitFor('full screen by the button', async () => (await full()) === 'page', 5000);
-  await page.click('#full-screen');
+  // Full screen shows the canvas alone, without the button: Alt+Enter leaves it.
+  await page.keyboard.press('Alt+Enter');
   await waitFor('the window again', async () => (await full()) === '', 5000);
   await game.locate();
   await player.awaitPrompt('titled.pic', [29, 30]);
