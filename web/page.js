@@ -70,11 +70,18 @@
 
   // An on-screen key reaches the game as the keyboard's own key would, with the same name.
   const keys = document.getElementById('keys');
-  keys.addEventListener('click', function (event) {
+  function press(event) {
     const button = event.target.closest('button[data-key]');
     if (button) {
       window.dispatchEvent(new KeyboardEvent('keydown', {key: button.dataset.key, bubbles: true}));
     }
+  }
+  keys.addEventListener('click', press);
+  // A finger presses as it lifts, with no compatibility mouse events after it: they would
+  // carry the game's pointer off to the key.
+  keys.addEventListener('touchend', function (event) {
+    event.preventDefault();
+    press(event);
   });
   // Enter or Space on a focused key presses that key, not Enter or Space as well.
   keys.addEventListener('keydown', function (event) {

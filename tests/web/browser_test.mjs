@@ -162,7 +162,8 @@ async function fullScreenRun(game, player, page) {
   // Full screen shows the canvas alone, without the button: Alt+Enter leaves it.
   await page.keyboard.press('Alt+Enter');
   await waitFor('the window again', async () => (await full()) === '', 5000);
-  await game.locate();
+  // Out of full screen the page lays itself out again for the window.
+  await waitFor('the canvas at 1:1 again', () => game.locate().then(() => true, () => false), 5000);
   await player.awaitPrompt('titled.pic', [29, 30]);
   log('Alt+Enter and the button toggled full screen; the title stayed');
 }

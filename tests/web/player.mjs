@@ -298,7 +298,6 @@ export const WATCH_SCRIPT = () => {
       present(rgba);
       const at = performance.now();
       watch.last = new Uint32Array(rgba.slice().buffer);
-      window.pathsongFrame = watch.last;
       if (!watch.rect || watch.event === null || watch.lit !== null || !watch.before) return;
       const now = region(watch.last, watch.rect);
       let changed = 0;

@@ -40,15 +40,16 @@ class TouchPage {
     });
   }
 
-  // The last frame the game presented, read as the test player reads a screenshot.
+  // The frames the game presented, each in turn as the test player reads a screenshot, so
+  // that not even a short flash is missed; once all are read, the last one again.
   async screenshot() {
     const data = await this.page.evaluate(() => {
-      const frame = window.pathsongFrame;
-      if (!frame) return null;
-      const bytes = new Uint8Array(frame.buffer);
+      const queue = window.pathsongFrames;
+      if (!queue || !queue.last) return null;
+      const frame = queue.unread.length ? queue.unread.shift() : queue.last;
       let text = '';
-      for (let i = 0; i < bytes.length; i += 0x8000) {
-        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      for (let i = 0; i < frame.length; i += 0x8000) {
+        text += String.fromCharCode.apply(null, frame.subarray(i, i + 0x8000));
       }
       return btoa(text);
     });
@@ -98,6 +99,23 @@ class TouchPage {
     });
   }
 }
+
+// In the page: every presented frame, kept until the test has read it.
+const FRAMES_SCRIPT = () => {
+  const queue = {unread: [], last: null};
+  window.pathsongFrames = queue;
+  const hook = () => {
+    const present = Module.page.present;
+    Module.page.present = (rgba) => {
+      present(rgba);
+      queue.last = rgba.slice();
+      queue.unread.push(queue.last);
+      if (queue.unread.length > 200) queue.unread.shift();
+    };
+  };
+  const wait = () => (window.Module && Module.page ? hook() : setTimeout(wait, 5));
+  wait();
+};
 
 async function emulate(devtools, screen, touch) {
   await devtools.send('Emulation.setDeviceMetricsOverride',
@@ -285,6 +303,7 @@ async function main() {
     const errors = [];
     page.on('pageerror', (error) => errors.push(error.message));
     await page.addInitScript(WATCH_SCRIPT);
+    await page.addInitScript(FRAMES_SCRIPT);
     const devtools = await context.newCDPSession(page);
     const game = new TouchPage(page, devtools);
     game.origin = origin;

@@ -47,7 +47,10 @@ TEST(WebTouch, LongerTouchesLiftWhenLiftedAndOnlyShortOnesAreTaps) {
   const struct {
     Nanos held;
     bool tap;
-  } cases[] = {{25 * kMs, true}, {120 * kMs, true}, {200 * kMs, true}, {201 * kMs, false},
+  } cases[] = {{25 * kMs, true},
+               {120 * kMs, true},
+               {200 * kMs, true},
+               {201 * kMs, false},
                {1500 * kMs, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.held);
@@ -66,16 +69,14 @@ TEST(WebTouch, AFingerSlidingMovesThePointerAndACancelLiftsItAtOnceWithoutATap) 
 
 TEST(WebTouch, OnlyTheFirstFingerIsThePointer) {
   // Touches list every finger on the screen; only the changed ones are news.
-  play({{TouchChange::start, {{1, 10, 10, true}}, 0, Kind::down, 0, false},
-        {TouchChange::start, {{2, 90, 90, true}, {1, 10, 10, false}}, 2 * kMs, Kind::none, 0,
-         false},
-        {TouchChange::move, {{2, 95, 95, true}, {1, 10, 10, false}}, 3 * kMs, Kind::none, 0,
-         false},
-        {TouchChange::end, {{2, 95, 95, true}, {1, 10, 10, false}}, 4 * kMs, Kind::none, 0,
-         false},
-        {TouchChange::end, {{1, 12, 10, true}}, 50 * kMs, Kind::up, 50 * kMs, true},
-        // A second finger still resting from before is not taken up when it moves.
-        {TouchChange::move, {{5, 1, 1, true}}, 60 * kMs, Kind::none, 0, false}});
+  play(
+      {{TouchChange::start, {{1, 10, 10, true}}, 0, Kind::down, 0, false},
+       {TouchChange::start, {{2, 90, 90, true}, {1, 10, 10, false}}, 2 * kMs, Kind::none, 0, false},
+       {TouchChange::move, {{2, 95, 95, true}, {1, 10, 10, false}}, 3 * kMs, Kind::none, 0, false},
+       {TouchChange::end, {{2, 95, 95, true}, {1, 10, 10, false}}, 4 * kMs, Kind::none, 0, false},
+       {TouchChange::end, {{1, 12, 10, true}}, 50 * kMs, Kind::up, 50 * kMs, true},
+       // A second finger still resting from before is not taken up when it moves.
+       {TouchChange::move, {{5, 1, 1, true}}, 60 * kMs, Kind::none, 0, false}});
 }
 
 }  // namespace

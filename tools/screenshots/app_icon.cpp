@@ -63,8 +63,7 @@ std::vector<std::uint8_t> framed(std::span<const std::uint8_t> indices, int fact
   const int margin = (size - iconSize) / 2;
   std::vector<std::uint8_t> out(static_cast<std::size_t>(size * size), background);
   for (int y = 0; y < iconSize; ++y) {
-    std::copy_n(icon.begin() + y * iconSize, iconSize,
-                out.begin() + (y + margin) * size + margin);
+    std::copy_n(icon.begin() + y * iconSize, iconSize, out.begin() + (y + margin) * size + margin);
   }
   return out;
 }

@@ -131,11 +131,11 @@ bool writeWebIcons(const fs::path& folder, const std::vector<std::uint8_t>& icon
   fs::create_directories(folder, error);
   bool written = true;
   for (const WebIcon& web : kWebIcons) {
-    written = written && png_writer::writeFile((folder / web.file).string(),
-                                               png_writer::encodeIndexed(
-                                                   web.size, web.size,
-                                                   framed(icon, web.factor, web.size, kBlack),
-                                                   palette));
+    written = written &&
+              png_writer::writeFile(
+                  (folder / web.file).string(),
+                  png_writer::encodeIndexed(web.size, web.size,
+                                            framed(icon, web.factor, web.size, kBlack), palette));
   }
   return written;
 }
