@@ -10,11 +10,9 @@
 //   node browser_test.mjs --site build-web/site --inspector build-web/tools/.../picture-inspect.js
 //                         --assets assets [--shots DIR]
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import { parseArgs } from 'node:util';
 import { ENDED_LINE, Failure, GamePage, Player, References, TONE_TIMER_HERTZ, REACTION,
-  WATCH_SCRIPT, launch, loadPlaywright, log, serve, sleep, textRows, waitFor } from './player.mjs';
+  log, runScenarios, sleep, textRows, waitFor } from './player.mjs';
 
 const FROZEN = 2000;
 
@@ -183,45 +181,12 @@ async function smallWindowRun(game, page) {
   log(`in a 400 x 300 window the canvas shows at ${fit.width.toFixed(0)} x ${fit.height.toFixed(0)}, smoothed`);
 }
 
-async function main() {
-  const {values} = parseArgs({options: {site: {type: 'string'}, inspector: {type: 'string'},
-    assets: {type: 'string'}, shots: {type: 'string'}}});
-  const {server, origin} = await serve(values.site);
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pathsong-chromium-'));
-  const context = await launch(await loadPlaywright(), profile);
-  let failed = 0;
-  let count = 0;
-  try {
-    const page = context.pages()[0] || await context.newPage();
-    const errors = [];
-    page.on('pageerror', (error) => errors.push(error.message));
-    await page.addInitScript(WATCH_SCRIPT);
-    const game = new GamePage(page);
-    Object.assign(game, {origin, site: values.site, shots: values.shots});
-    const player = new Player(game, new References(values.inspector, values.assets));
-    const runs = [['play', () => playRun(game, player, page)], ['file', () => fileRun(game, page)],
-      ['full screen', () => fullScreenRun(game, player, page)],
-      ['high density', () => highDensityRun(game, page)],
-      ['small window', () => smallWindowRun(game, page)]];
-    count = runs.length;
-    for (const [name, run] of runs) {
-      try {
-        await run();
-        if (errors.length) throw new Failure(`the page threw: ${errors.splice(0).join('; ')}`);
-        log(`${name}: passed`);
-      } catch (error) {
-        failed++;
-        log(`${name}: FAILED: ${error.message}`);
-        if (values.shots) fs.writeFileSync(path.join(values.shots, `failed-${name}.png`), await page.screenshot());
-      }
-    }
-  } finally {
-    await context.close();
-    server.kill();
-    fs.rmSync(profile, {recursive: true, force: true});
-  }
-  log(`${count - failed} passed, ${failed} failed`);
-  process.exit(failed ? 1 : 0);
-}
-
-await main();
+await runScenarios(({page, origin, values}) => {
+  const game = new GamePage(page);
+  Object.assign(game, {origin, site: values.site, shots: values.shots});
+  const player = new Player(game, new References(values.inspector, values.assets));
+  return [['play', () => playRun(game, player, page)], ['file', () => fileRun(game, page)],
+    ['full screen', () => fullScreenRun(game, player, page)],
+    ['high density', () => highDensityRun(game, page)],
+    ['small window', () => smallWindowRun(game, page)]];
+});

@@ -6,8 +6,9 @@
 # walks back from the sleep. Every function found must be on the list, or a sleep that
 # passes through it could not be resumed.
 #
-# The edges: direct calls; the exception trampolines invoke_* to the function whose table
-# index they are handed; and an indirect call (a virtual call, a function pointer, a
+# The edges: direct calls; the exception trampolines invoke_* through the module's dynCall_*
+# of their signature (which the optimised program has, as JavaScript calls through it) to the
+# function whose table index they are handed; and an indirect call (a virtual call, a function pointer, a
 # trampoline handed a computed index) to every function of the called signature in the
 # table. That last rule is kept for the game's own code and for std::function's call
 # machinery; the rest of the C and C++ libraries never get a function of ours to call
@@ -69,6 +70,7 @@ def read_graph(wat):
     sig_of = {}
     invokes = {}                  # invoke_* import -> the signature it calls
     table = []
+    trampolines = []              # (dynCall_ of the signature, caller, callee or signature)
     current = None
     lines = wat.splitlines()
     for number, line in enumerate(lines):
@@ -94,17 +96,22 @@ def read_graph(wat):
                 continue
             # The trampoline's first operand, on the next line: the index it calls.
             index = CONSTANT.fullmatch(lines[number + 1].strip()) if number + 1 < len(lines) else None
+            trampoline = 'dynCall_' + callee[len('invoke_'):]
             if line.rstrip().endswith('(call $' + raw) and index:
-                calls[current].add(('table', int(index.group(1))))
+                target = ('table', int(index.group(1)))
+                calls[current].add(target)
+                trampolines.append((trampoline, current, target))
             else:
                 indirect[current].add(invokes[callee])
+                trampolines.append((trampoline, current, invokes[callee]))
         for sig in INDIRECT.findall(line):
             indirect[current].add(sig)
     offset = table_offset(wat)
+    entry = lambda callee: table[callee[1] - offset] if isinstance(callee, tuple) else callee
     for callees in calls.values():
         for callee in [c for c in callees if isinstance(c, tuple)]:
             callees.discard(callee)
-            callees.add(table[callee[1] - offset])
+            callees.add(entry(callee))
     by_sig = defaultdict(set)
     for name in table:
         by_sig[sig_of.get(name)].add(name)
@@ -112,10 +119,18 @@ def read_graph(wat):
         if calls_back(caller):
             for sig in sigs:
                 calls[caller] |= by_sig[sig]
-    return calls
+    # A trampoline's callees, as seen from the caller that hands them over.
+    passes = defaultdict(set)
+    for trampoline, caller, callee in trampolines:
+        if isinstance(callee, tuple):
+            passes[trampoline].add(entry(callee))
+        elif calls_back(caller):
+            passes[trampoline] |= by_sig[callee]
+    return calls, passes
 
 
-def sleepers(calls):
+def sleepers(graph):
+    calls, passes = graph
     callers = defaultdict(set)
     for caller, callees in calls.items():
         for callee in callees:
@@ -126,6 +141,14 @@ def sleepers(calls):
             if caller not in found:
                 found.add(caller)
                 todo.append(caller)
+    # JavaScript calls what an invoke_ trampoline is handed through the module's dynCall_ of
+    # its signature (and that through its legalising stub, where one takes 64-bit values): a
+    # sleep on the way unwinds through them too.
+    for trampoline, callees in passes.items():
+        if callees & found:
+            found.add(trampoline)
+            if 'j' in trampoline[len('dynCall_'):]:
+                found.add('legalstub$' + trampoline)
     return found
 
 

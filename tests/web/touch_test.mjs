@@ -10,13 +10,8 @@
 //
 //   node touch_test.mjs --site build-web/site --inspector build-web/tools/.../picture-inspect.js
 //                       --assets assets [--shots DIR]
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import { parseArgs } from 'node:util';
 import { ENDED_LINE, Failure, HEIGHT, ICON_ONE, PADS, PAD_CLICKS, Player, REACTION, References,
-  WATCH_SCRIPT, WIDTH, launch, loadPlaywright, log, regionChanged, serve, sleep, box, either,
-  textRows, waitFor } from './player.mjs';
+  WIDTH, box, either, log, regionChanged, runScenarios, sleep, textRows, waitFor } from './player.mjs';
 
 const PHONES = [{width: 390, height: 844, ratio: 3}, {width: 844, height: 390, ratio: 3}];
 const SCREENS = [...PHONES, {width: 1536, height: 730, ratio: 1.25}, {width: 1366, height: 657, ratio: 1},
@@ -291,51 +286,21 @@ async function offline(game, player, server) {
   log('offline: the title came back with the server stopped');
 }
 
-async function main() {
-  const {values} = parseArgs({options: {site: {type: 'string'}, inspector: {type: 'string'},
-    assets: {type: 'string'}, shots: {type: 'string'}}});
-  const {server, origin} = await serve(values.site);
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pathsong-chromium-'));
-  const context = await launch(await loadPlaywright(), profile);
-  const failures = [];
-  try {
-    const page = context.pages()[0] || await context.newPage();
-    const errors = [];
-    page.on('pageerror', (error) => errors.push(error.message));
-    await page.addInitScript(WATCH_SCRIPT);
-    await page.addInitScript(FRAMES_SCRIPT);
-    const devtools = await context.newCDPSession(page);
-    const game = new TouchPage(page, devtools);
-    game.origin = origin;
-    const player = new Player(game, new References(values.inspector, values.assets));
-    const latencies = [];
-    const runs = [...PHONES.map((screen) => [`touch ${screen.width} x ${screen.height}`,
-      () => playByTouch(game, player, screen, latencies)]),
+const median = (values) => values[Math.floor(values.length / 2)];
+
+await runScenarios(async ({page, origin, server, values}) => {
+  await page.addInitScript(FRAMES_SCRIPT);
+  const game = new TouchPage(page, await page.context().newCDPSession(page));
+  game.origin = origin;
+  const player = new Player(game, new References(values.inspector, values.assets));
+  const latencies = [];
+  const byTouch = async (screen) => {
+    await playByTouch(game, player, screen, latencies);
+    const measured = latencies.filter((l) => l !== null).sort((a, b) => a - b);
+    log(`measure: touch to the frame with the flash, median of ${measured.length} so far: ` +
+        `${median(measured).toFixed(1)} ms (${measured[0].toFixed(1)}-${measured[measured.length - 1].toFixed(1)})`);
+  };
+  return [...PHONES.map((screen) => [`touch ${screen.width} x ${screen.height}`, () => byTouch(screen)]),
     ['sizes', () => sizes(game)], ['full screen', () => fullScreen(game, player)],
     ['offline', () => offline(game, player, server)]];
-    for (const [name, run] of runs) {
-      try {
-        await run();
-        if (errors.length) throw new Failure(`the page threw: ${errors.splice(0).join('; ')}`);
-        log(`${name}: passed`);
-      } catch (error) {
-        failures.push(name);
-        log(`${name}: FAILED: ${error.message}`);
-        if (values.shots) fs.writeFileSync(path.join(values.shots, `failed-${name.replace(/\W+/g, '-')}.png`), await page.screenshot());
-      }
-    }
-    const measured = latencies.filter((l) => l !== null).sort((a, b) => a - b);
-    if (measured.length) {
-      log(`measure: touch to the frame with the flash, median of ${measured.length}: ` +
-          `${measured[Math.floor(measured.length / 2)].toFixed(1)} ms (${measured[0].toFixed(1)}-${measured[measured.length - 1].toFixed(1)})`);
-    }
-  } finally {
-    await context.close();
-    server.kill();
-    fs.rmSync(profile, {recursive: true, force: true});
-  }
-  log(failures.length ? `FAILED: ${failures.join(', ')}` : 'all passed');
-  process.exit(failures.length ? 1 : 0);
-}
-
-await main();
+});

@@ -1,0 +1,12 @@
+import { launch, loadPlaywright, serve, sleep } from './player.mjs';
+import fs from 'node:fs'; import os from 'node:os'; import path from 'node:path';
+const {server, origin} = await serve(process.argv[2]);
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pathsong-chromium-'));
+const context = await launch(await loadPlaywright(), profile);
+const page = context.pages()[0];
+page.on('console', (m) => console.log('console', m.type(), m.text()));
+page.on('pageerror', (e) => console.log('pageerror', e.stack));
+await page.goto(origin);
+await sleep(6000);
+console.log('notice:', await page.evaluate(() => document.getElementById('notice').textContent + ' hidden=' + document.getElementById('notice').hidden));
+await context.close(); server.kill(); fs.rmSync(profile, {recursive: true, force: true});
