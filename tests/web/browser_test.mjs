@@ -12,7 +12,8 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { ENDED_LINE, Failure, GamePage, Player, References, TONE_TIMER_HERTZ, REACTION,
-  log, runScenarios, sleep, textRows, waitFor } from './player.mjs';
+  log, sleep, textRows, waitFor } from './player.mjs';
+import { runScenarios } from './scenarios.mjs';
 
 const FROZEN = 2000;
 
