@@ -45,6 +45,15 @@ def table_offset(wat):
     return int(m.group(1)) if m else 0
 
 
+LETTERS = {'i': 'i32', 'j': 'i64', 'f': 'f32', 'd': 'f64'}
+
+
+def signature_of_letters(letters):
+    """invoke_vij's signature: the first letter the result (v for none), the rest the
+    parameters."""
+    return signature([LETTERS[c] for c in letters[1:]], [] if letters[0] == 'v' else [LETTERS[letters[0]]])
+
+
 def signature(params, results):
     """A signature in the form binaryen names its types: i32_i64_=>_none."""
     left = '_'.join(params) if params else 'none'
@@ -71,14 +80,19 @@ def read_graph(wat):
     invokes = {}                  # invoke_* import -> the signature it calls
     table = []
     trampolines = []              # (dynCall_ of the signature, caller, callee or signature)
+    legalised = set()             # the legalfunc$invoke_ functions called
     current = None
     lines = wat.splitlines()
     for number, line in enumerate(lines):
         if m := IMPORT.match(line):
             name = unescape(m.group(1))
             params, results = parse_signature(m.group(2))
-            if name.startswith('invoke_'):
-                invokes[name] = signature(params[1:], results)
+            base = name.removeprefix('legalimport$')
+            if base.startswith('invoke_'):
+                # From the name, not the declared types: 64-bit values reach JavaScript split
+                # in two, through a legalising function legalfunc$invoke_... of the module.
+                invokes[base] = signature_of_letters(base[len('invoke_'):])
+                invokes['legalfunc$' + base] = invokes[base]
             continue
         if m := FUNC.match(line):
             current = unescape(m.group(1))
@@ -96,7 +110,9 @@ def read_graph(wat):
                 continue
             # The trampoline's first operand, on the next line: the index it calls.
             index = CONSTANT.fullmatch(lines[number + 1].strip()) if number + 1 < len(lines) else None
-            trampoline = 'dynCall_' + callee[len('invoke_'):]
+            trampoline = 'dynCall_' + callee.split('invoke_', 1)[1]
+            if callee.startswith('legalfunc$'):
+                legalised.add(callee)
             if line.rstrip().endswith('(call $' + raw) and index:
                 target = ('table', int(index.group(1)))
                 calls[current].add(target)
@@ -126,11 +142,11 @@ def read_graph(wat):
             passes[trampoline].add(entry(callee))
         elif calls_back(caller):
             passes[trampoline] |= by_sig[callee]
-    return calls, passes
+    return calls, passes, legalised
 
 
 def sleepers(graph):
-    calls, passes = graph
+    calls, passes, legalised = graph
     callers = defaultdict(set)
     for caller, callees in calls.items():
         for callee in callees:
@@ -147,8 +163,11 @@ def sleepers(graph):
     for trampoline, callees in passes.items():
         if callees & found:
             found.add(trampoline)
-            if 'j' in trampoline[len('dynCall_'):]:
+            letters = trampoline[len('dynCall_'):]
+            if 'j' in letters:
                 found.add('legalstub$' + trampoline)
+            if 'legalfunc$invoke_' + letters in legalised:
+                found.add('legalfunc$invoke_' + letters)
     return found
 
 

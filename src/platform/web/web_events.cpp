@@ -1,4 +1,5 @@
-// web_events.cpp -- keyboard, mouse and touch events from the page, handed to the web backend.
+// web_events.cpp -- keyboard, mouse and touch events from the page, and the page going out of
+// sight and back, handed to the web backend.
 //
 // The handlers run while the program sleeps, in the browser's own event dispatch.
 #include <emscripten/html5.h>
@@ -97,9 +98,14 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void* data) {
   return EM_TRUE;
 }
 
+void onVisibility(void* data, int shown) {
+  hostOf(data).visibilityChanged(shown != 0);
+}
+
 }  // namespace
 
 WebHost::WebHost() {
+  pathsong_watch_visibility(onVisibility, this);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onKeyDown);
   // A press counts only on the canvas; moves and releases count anywhere, so a button let
   // go beside the canvas is not held for ever.

@@ -25,7 +25,8 @@ class WebHost final : public Host {
   Nanos monotonicNow() override;
   WallClock wallClock() override;
   void waitUntil(Nanos deadline) override;
-  // A browser timer that an arriving key or button change ends early.
+  // A browser timer that an arriving key, button change or the page going out of sight
+  // ends early; none at all for a deadline of kNever.
   void waitForInput(Nanos deadline) override;
   void beginGraphics() override;
   void endGraphics() override;
@@ -54,6 +55,8 @@ class WebHost final : public Host {
   // The finger at screen pixel (x, y), down or lifted, counting from `at`.
   void fingerAt(Nanos at, int x, int y, bool down);
   FingerPointer& finger() { return finger_; }
+  // The page went out of sight (hidden, frozen, put away) or came back.
+  void visibilityChanged(bool shown);
 
  private:
   void arrived(InputEvent event);
@@ -63,6 +66,7 @@ class WebHost final : public Host {
   FingerPointer finger_;
   Nanos toneEnds_ = 0;
   bool cursorHidden_ = false;
+  bool shown_ = true;
   // The presented frame as the canvas takes it: red, green, blue, alpha a pixel; aligned
   // so the page may read it by whole pixels.
   alignas(4) std::array<std::uint8_t, kScreenWidth * kScreenHeight * 4> rgba_{};
