@@ -247,7 +247,7 @@ await runScenarios(async ({page, origin, server, values}) => {
     log(`measure: touch to the frame with the flash, median of ${measured.length} so far: ` +
         `${median(measured).toFixed(1)} ms (${measured[0].toFixed(1)}-${measured[measured.length - 1].toFixed(1)})`);
   };
-  // The games by touch only with --games: they do not yet pass reliably (see tests/web/CMakeLists.txt).
+  // The games by touch only with --games (see tests/web/CMakeLists.txt).
   const games = values.games ? PHONES.map((screen, i) => [`touch ${screen.width} x ${screen.height}`,
     () => byTouch(screen, PHONES[1 - i])]) : [];
   return [...games,
