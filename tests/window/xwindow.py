@@ -142,6 +142,17 @@ class GameWindow:
         xtest.fake_input(self.dpy, X.KeyRelease, code)
         self.dpy.sync()
 
+    def key_chord(self, held, name):
+        """Presses `name` while `held` is down ("Alt_L", "Return"), as a person does."""
+        codes = [self.dpy.keysym_to_keycode(XK.string_to_keysym(k)) for k in (held, name)]
+        if 0 in codes:
+            raise Failure(f"no key code for {held} or {name}")
+        for kind, code in ((X.KeyPress, codes[0]), (X.KeyPress, codes[1]),
+                           (X.KeyRelease, codes[1]), (X.KeyRelease, codes[0])):
+            xtest.fake_input(self.dpy, kind, code)
+            self.dpy.sync()
+            time.sleep(0.03)
+
     def close(self):
         """Asks the window to close, as a window manager's close button does."""
         protocols = self.dpy.intern_atom("WM_PROTOCOLS")

@@ -1,6 +1,7 @@
 // sdl_video.cpp -- the window: integer scaling, full screen, presentation and read-back.
 #include <algorithm>
 
+#include "platform/sdl/sdl_full_screen.h"
 #include "platform/sdl/sdl_host_impl.h"
 #include "platform/sdl/sdl_window_icon.h"
 
@@ -64,7 +65,7 @@ bool SdlHost::Impl::openWindow(std::string& error) {
 }
 
 void SdlHost::Impl::show() {
-  if (!shownBefore && windowStart == WindowStart::fullScreen) {
+  if (!shownBefore && windowStart == WindowStart::fullScreen && fullScreenOffered(window.get())) {
     SDL_SetWindowFullscreen(window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
   shownBefore = true;
@@ -74,8 +75,13 @@ void SdlHost::Impl::show() {
   repaint = true;
 }
 
+// Where full screen is not to be had the window stays a window: asking for it anyway would
+// leave SDL drawing for a size the window never got, the picture cut and shifted.
 void SdlHost::Impl::toggleFullScreen() {
   const bool full = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full && !fullScreenOffered(window.get())) {
+    return;
+  }
   SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   repaint = true;
 }

@@ -1,0 +1,113 @@
+// sdl_full_screen.cpp -- asks the X window manager whether it offers full screen.
+#include "platform/sdl/sdl_full_screen.h"
+
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+
+#include <span>
+
+namespace pathsong {
+
+namespace {
+
+// The X library SDL already uses, reached by name for the few calls SDL does not make for
+// us; the program itself then needs no link of its own to it.
+class XLibrary {
+ public:
+  XLibrary() : library_(dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) {
+    if (library_ != nullptr) {
+      internAtom = reinterpret_cast<decltype(internAtom)>(dlsym(library_, "XInternAtom"));
+      getProperty =
+          reinterpret_cast<decltype(getProperty)>(dlsym(library_, "XGetWindowProperty"));
+      rootWindow = reinterpret_cast<decltype(rootWindow)>(dlsym(library_, "XDefaultRootWindow"));
+      free = reinterpret_cast<decltype(free)>(dlsym(library_, "XFree"));
+    }
+  }
+  ~XLibrary() {
+    if (library_ != nullptr) {
+      dlclose(library_);
+    }
+  }
+  XLibrary(const XLibrary&) = delete;
+  XLibrary& operator=(const XLibrary&) = delete;
+
+  bool usable() const {
+    return internAtom != nullptr && getProperty != nullptr && rootWindow != nullptr &&
+           free != nullptr;
+  }
+
+  decltype(&XInternAtom) internAtom = nullptr;
+  decltype(&XGetWindowProperty) getProperty = nullptr;
+  decltype(&XDefaultRootWindow) rootWindow = nullptr;
+  decltype(&XFree) free = nullptr;
+
+ private:
+  void* library_;
+};
+
+// A list of 32-bit values (atoms, windows) in a property of the root window, held while it
+// is looked at.
+class RootProperty {
+ public:
+  RootProperty(const XLibrary& x, Display* display, const char* name, Atom type) : x_(x) {
+    const Atom property = x.internAtom(display, name, False);
+    Atom actualType = None;
+    int format = 0;
+    unsigned long after = 0;
+    constexpr long kMaxValues = 4096;
+    if (x.getProperty(display, x.rootWindow(display), property, 0, kMaxValues, False, type,
+                      &actualType, &format, &count_, &after, &data_) != Success ||
+        actualType != type || format != 32) {
+      count_ = 0;
+    }
+  }
+  ~RootProperty() {
+    if (data_ != nullptr) {
+      x_.free(data_);
+    }
+  }
+  RootProperty(const RootProperty&) = delete;
+  RootProperty& operator=(const RootProperty&) = delete;
+
+  // Format 32 values come as longs, whatever the size of a long.
+  std::span<const unsigned long> values() const {
+    return {reinterpret_cast<const unsigned long*>(data_), count_};
+  }
+
+ private:
+  const XLibrary& x_;
+  unsigned char* data_ = nullptr;
+  unsigned long count_ = 0;
+};
+
+// A window manager that follows the desktop conventions names itself on the root window and
+// lists the window states it handles there.
+bool managerOffersFullScreen(Display* display) {
+  const XLibrary x;
+  if (!x.usable()) {
+    return true;  // nothing to ask with: leave it to SDL as before
+  }
+  if (RootProperty(x, display, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).values().empty()) {
+    return false;
+  }
+  const Atom fullScreen = x.internAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+  for (const unsigned long atom : RootProperty(x, display, "_NET_SUPPORTED", XA_ATOM).values()) {
+    if (atom == fullScreen) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool fullScreenOffered(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    return true;
+  }
+  return managerOffersFullScreen(info.info.x11.display);
+}
+
+}  // namespace pathsong
