@@ -48,6 +48,8 @@ inline constexpr int kTonePeriodsPerUnit = 22;
 inline constexpr int kCalibrationBoundTicks = 20;
 // The short pause of the fatal report before it waits for a new key.
 inline constexpr Nanos kFatalPause = 250'000'000;
+// The fatal report's message when the machine has not the memory the program asks for.
+inline constexpr std::string_view kOutOfMemory = "Out of memory";
 
 enum class ExitStatus { success = 0, failure = 1 };
 
@@ -171,6 +173,10 @@ class Platform final : public FatalReporter {
   void tellTerminal(std::string_view line) { host_.tellTerminal(line); }
   // The fatal error report ("Illegal function call" and the place), a key wait, exit 1.
   [[noreturn]] void fatalError(std::string_view message, std::string_view place) override;
+  // The same report; the terminal's line also says what failed (the file, the folder, the
+  // system's reason), which the screen's does not.
+  [[noreturn]] void fatalError(std::string_view message, std::string_view place,
+                               std::string_view terminalDetail);
 
  private:
   enum class Presentation { whenDue, now };

@@ -1,5 +1,4 @@
 // program_end.cpp -- endProgram and the fatal error report.
-#include <iostream>
 #include <string>
 
 #include "platform/platform.h"
@@ -28,10 +27,16 @@ void Platform::leave(ExitStatus status) {
 }
 
 void Platform::fatalError(std::string_view message, std::string_view place) {
+  fatalError(message, place, {});
+}
+
+void Platform::fatalError(std::string_view message, std::string_view place,
+                          std::string_view terminalDetail) {
   std::string report(message);
   report += " in ";
   report += place;
-  std::cerr << report << '\n';
+  host_.tellTerminal(terminalDetail.empty() ? report
+                                            : report + ": " + std::string(terminalDetail));
   if (fatalReported_) {
     // A fault inside the report itself ends at once rather than looping.
     leave(ExitStatus::failure);

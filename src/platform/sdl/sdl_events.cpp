@@ -42,11 +42,11 @@ void SdlHost::Impl::handle(const SDL_Event& event) {
   const ToggleKey toggle = fullScreenKeys.follow(event);
   switch (event.type) {
     case SDL_QUIT:
-      quit = true;
+      requestStop();
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-        quit = true;
+        requestStop();
       } else {
         // Exposed, resized, restored: whatever the window showed must be drawn again.
         repaint = true;

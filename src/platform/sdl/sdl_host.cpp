@@ -6,6 +6,7 @@
 
 #include "platform/local_wall_clock.h"
 #include "platform/sdl/sdl_host_impl.h"
+#include "platform/terminal_text.h"
 
 namespace pathsong {
 
@@ -20,6 +21,29 @@ bool showsNothing(const char* driver) {
   return name == "offscreen" || name == "dummy" || name == "evdev";
 }
 
+// What the display's variables said, for the line that tells why no window system was found.
+std::string variableTold(const char* name) {
+  const char* value = SDL_getenv(name);
+  std::string told(name);
+  if (value == nullptr) {
+    told += " is unset";
+  } else {
+    told += " is \"";
+    told += terminalText(value);
+    told += '"';
+  }
+  return told;
+}
+
+std::string displaysTried() {
+  std::string tried = "(";
+  tried += variableTold("DISPLAY");
+  tried += ", ";
+  tried += variableTold("WAYLAND_DISPLAY");
+  tried += ')';
+  return tried;
+}
+
 bool askedFor(const char* driver) {
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   return asked != nullptr && driver != nullptr && SDL_strcasecmp(asked, driver) == 0;
@@ -30,16 +54,17 @@ bool askedFor(const char* driver) {
 std::unique_ptr<SdlHost> SdlHost::create(std::string& error, WindowStart start) {
   auto impl = std::make_unique<Impl>();
   impl->windowStart = start;
-  // SDL turns SIGINT and SIGTERM into a quit event: the handler only sets a flag that
-  // the next poll or check point acts on.
+  // The program's own handlers (catchStopSignals) take SIGINT and SIGTERM from the first
+  // line of main; SDL's would replace them, and come only with its set-up.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = std::string("cannot open a display: ") + SDL_GetError();
+    error = "cannot open a display: " + terminalText(SDL_GetError()) + " " + displaysTried();
     return nullptr;
   }
   impl->subsystems.video = true;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (showsNothing(driver) && !askedFor(driver)) {
-    error = "cannot open a display: no window system found (is DISPLAY or WAYLAND_DISPLAY set?)";
+    error = "cannot open a display: no window system found " + displaysTried();
     return nullptr;
   }
   if (!impl->openWindow(error)) {
@@ -108,7 +133,7 @@ void SdlHost::hideSystemCursor() {
 }
 
 bool SdlHost::quitRequested() {
-  return impl_->quit;
+  return stopRequested();
 }
 
 bool SdlHost::nextInput(InputEvent& event) {

@@ -52,6 +52,11 @@ struct AudioDevice {
   }
 };
 
+// Whether the process was asked to stop (a signal caught by SdlHost::catchStopSignals, the
+// window closed), and the request itself (sdl_stop_signals.cpp).
+bool stopRequested();
+void requestStop();
+
 struct SdlHost::Impl {
   QuietAlsa quietAlsa;       // outlives SDL, which may report through it to the end
   SdlSubsystems subsystems;  // SDL quits after everything below is gone
@@ -72,7 +77,6 @@ struct SdlHost::Impl {
   MouseReport pointer{};
   Nanos pumpedAt = 0;       // the stamp of what the current pump gathers
   bool justWaited = false;  // the last call was a wait, which asked the display itself
-  bool quit = false;
   Nanos toneEnds = 0;
 
   bool openWindow(std::string& error);
