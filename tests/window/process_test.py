@@ -5,15 +5,21 @@
 # it by a signal; the game must end through its orderly end with status 0. The cases: a
 # closed stderr (the display's socket must not take its place), stderr into a pipe nobody
 # reads (a failed write, not a killed program), and the terminal hanging up (SIGHUP).
+#
+# Then the signals at the moments of start-up, each found by what the game has done so far:
+# its handlers in place (before the window), its window appearing, "Setting Timing" on the
+# screen; and a limit on the address space that leaves the window's set-up too little.
 import functools
 import os
+import resource
 import signal
 import subprocess
 import sys
+import time
 
 from reference import References
 from window_test import Player, expect_exit, game_arguments, play_scenarios, text_rows
-from xwindow import Failure, GameWindow
+from xwindow import Failure, GameWindow, wait_for
 
 # An audio driver that does not exist, so the game writes its one line about silence.
 NO_AUDIO = "no-such-driver"
@@ -57,9 +63,105 @@ def run_case(setup, args, display, workdir, log):
             game.wait()
 
 
+STOP_SIGNALS = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
+ROUNDS = 3  # each signal at each moment this many times
+
+
+def catches_stop_signals(pid, binary):
+    """The game's main has begun: the process runs the game and catches all three signals."""
+    try:
+        if os.readlink(f"/proc/{pid}/exe") != binary:
+            return False  # not yet past exec
+        with open(f"/proc/{pid}/status") as f:
+            caught = next(int(line.split()[1], 16) for line in f if line.startswith("SigCgt:"))
+    except (OSError, StopIteration):
+        return False
+    return all(caught & (1 << (s - 1)) for s in STOP_SIGNALS)
+
+
+def handlers_in_place(args, display, game, refs):
+    wait_for("the game's signal handlers", lambda: catches_stop_signals(game.pid, args.binary),
+             10, interval=0.001)
+
+
+def window_appearing(args, display, game, refs):
+    GameWindow(display.name, game.pid)
+
+
+def setting_timing(args, display, game, refs):
+    """The calibration's line is on the screen (text in the first row, no picture yet)."""
+    window = GameWindow(display.name, game.pid)
+    row = (0, 0, 159, 15)
+    wait_for('"Setting Timing" on the screen', lambda: lit_pixels(window.screenshot(row), row), 10,
+             interval=0.005)
+
+
+def lit_pixels(shot, rect):
+    x1, y1, x2, y2 = rect
+    return any(shot.rgb(x, y) != (0, 0, 0) for y in range(y1, y2 + 1) for x in range(x1, x2 + 1))
+
+
+MOMENTS = (("before the window", handlers_in_place), ("while the window opens", window_appearing),
+           ("during the calibration", setting_timing))
+
+
+def signal_at(moment, args, display, workdir, log):
+    env = dict(os.environ, DISPLAY=display.name, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+    refs = References(args.inspector, args.assets)
+    for _ in range(ROUNDS):
+        for stop in STOP_SIGNALS:
+            game = subprocess.Popen([args.binary], cwd=workdir, env=env, stdout=subprocess.DEVNULL)
+            try:
+                moment(args, display, game, refs)
+                game.send_signal(stop)
+                expect_exit(game, f"{signal.Signals(stop).name} {moment.__name__.replace('_', ' ')}")
+            finally:
+                if game.poll() is None:
+                    game.kill()
+                    game.wait()
+    log(f"{ROUNDS * len(STOP_SIGNALS)} signals, each ended in order with status 0")
+
+
+def lowest_limit_to_start(binary):
+    """The smallest address-space limit (to 256 KiB) under which the game runs its main."""
+    def starts(limit):
+        limit_to = lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+        done = subprocess.run([binary, "--version"], preexec_fn=limit_to,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return done.returncode == 0
+    low, high = 1 << 20, 1 << 30  # a limit that fails, one that does not
+    if not starts(high):
+        raise Failure("pathsong --version does not run under 1 GiB")
+    while high - low > 256 << 10:
+        middle = (low + high) // 2
+        low, high = (low, middle) if starts(middle) else (middle, high)
+    return high
+
+
+def too_little_memory_for_the_window(args, display, workdir, log):
+    """Just above what the process needs to start, the window's set-up cannot get what it
+    needs: one line on the terminal and status 1, never a crash, whatever part fails."""
+    start = lowest_limit_to_start(args.binary)
+    log(f"measure: the process starts under an address-space limit of {start / 2**20:.1f} MiB")
+    env = dict(os.environ, DISPLAY=display.name, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+    for extra in (256 << 10, 1 << 20, 2 << 20):
+        limit = start + extra
+        game = subprocess.run([args.binary], cwd=workdir, env=env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.PIPE, timeout=30, text=True, errors="replace",
+                              preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit)))
+        lines = game.stderr.splitlines()
+        log(f"under {limit / 2**20:.1f} MiB: status {game.returncode}, {lines}")
+        if game.returncode != 1 or len(lines) != 1 or not lines[0].startswith("pathsong: "):
+            raise Failure(f"under {limit / 2**20:.1f} MiB the game ended with status "
+                          f"{game.returncode} and {len(lines)} lines: {lines}")
+
+
 def main():
     args = game_arguments(__doc__).parse_args()
     scenarios = [(name, functools.partial(run_case, setup)) for name, setup in CASES]
+    scenarios += [(f"signals {name}", functools.partial(signal_at, moment))
+                  for name, moment in MOMENTS]
+    scenarios.append(("too little memory for the window", too_little_memory_for_the_window))
     return play_scenarios(args, scenarios, "pathsong-process-")
 
 

@@ -80,6 +80,9 @@ struct SdlHost::Impl {
   Nanos toneEnds = 0;
 
   bool openWindow(std::string& error);
+  // A renderer of the kind asked for (SDL_RENDERER_ACCELERATED or _SOFTWARE) and the
+  // screen's texture on it; neither when SDL cannot make them.
+  void openRenderer(std::uint32_t kind);
   void openAudio();
   void show();
   void toggleFullScreen();

@@ -1,4 +1,6 @@
 // sdl_video.cpp -- the window: integer scaling, full screen, presentation and read-back.
+#include <sys/resource.h>
+
 #include <algorithm>
 
 #include "platform/sdl/sdl_full_screen.h"
@@ -30,6 +32,14 @@ int firstScale() {
   return std::max(1, std::min(across, down));
 }
 
+// Mesa's software rasteriser, the accelerated renderer of a machine without a graphics card,
+// reserves address space by the gigabyte and does not survive an allocation that fails: under
+// a limit on the address space it may crash where SDL's own software renderer plays.
+bool addressSpaceLimited() {
+  rlimit limit{};
+  return getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+}
+
 std::uint32_t widen(const ColourRegister& c) {
   const auto eight = [](std::uint8_t v) {
     return static_cast<std::uint32_t>(v * kFullComponent / kMaxComponent);
@@ -45,12 +55,14 @@ bool SdlHost::Impl::openWindow(std::string& error) {
   window.reset(SDL_CreateWindow(
       kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
       kScreenHeight * scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-  if (window) {
-    renderer.reset(SDL_CreateRenderer(window.get(), -1, 0));
+  if (window && !addressSpaceLimited()) {
+    openRenderer(SDL_RENDERER_ACCELERATED);
   }
-  if (renderer) {
-    texture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight));
+  if (window && !texture) {
+    // SDL's software renderer draws into the window's own surface, which SDL would back
+    // with an accelerated renderer again unless told not to.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    openRenderer(SDL_RENDERER_SOFTWARE);
   }
   if (!texture) {
     error = std::string("cannot open a window: ") + SDL_GetError();
@@ -62,6 +74,15 @@ bool SdlHost::Impl::openWindow(std::string& error) {
   fitScale();
   frame.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, kOpaque);
   return true;
+}
+
+void SdlHost::Impl::openRenderer(std::uint32_t kind) {
+  texture.reset();
+  renderer.reset(SDL_CreateRenderer(window.get(), -1, kind));
+  if (renderer) {
+    texture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight));
+  }
 }
 
 void SdlHost::Impl::show() {
