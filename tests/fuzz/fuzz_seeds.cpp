@@ -37,19 +37,33 @@ std::vector<std::uint8_t> scrambledRequestBytes(std::uint8_t mode, int number) {
   return bytes;
 }
 
+// A little-endian word of the request.
+void putWord(std::vector<std::uint8_t>& bytes, std::size_t at, int value) {
+  bytes[at] = static_cast<std::uint8_t>(value & 0xFF);
+  bytes[at + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+}
+
 // A 256-colour request whose lines are exactly `width` bytes long, so that a picture that
 // wide, placed at the top left corner, is decoded straight onto the display memory.
 std::vector<std::uint8_t> inPlaceRequestBytes(int width, int height) {
   std::vector<std::uint8_t> bytes = gameRequestBytes(1);
-  const auto put = [&bytes](std::size_t at, int value) {
-    bytes[at] = static_cast<std::uint8_t>(value & 0xFF);
-    bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
-  };
-  put(5, width);       // bytes per line
-  put(7, width - 1);   // largest x
-  put(9, height - 1);  // largest y
-  put(15, width - 1);  // clip rectangle
-  put(17, height - 1);
+  putWord(bytes, 5, width);       // bytes per line
+  putWord(bytes, 7, width - 1);   // largest x
+  putWord(bytes, 9, height - 1);  // largest y
+  putWord(bytes, 15, width - 1);  // clip rectangle
+  putWord(bytes, 17, height - 1);
+  return bytes;
+}
+
+// A screen whose largest x is negative, a clip rectangle reaching from left of it to right of
+// 0, and a picture placed far to the left: the rows cross the clip rectangle's columns, of
+// which none is left (the clip's right edge, the screen's, lies left of its left edge, 0).
+std::vector<std::uint8_t> leftOfTheScreenRequestBytes(std::uint8_t mode) {
+  std::vector<std::uint8_t> bytes = gameRequestBytes(mode);
+  putWord(bytes, 7, -5);     // largest x
+  putWord(bytes, 11, -10);   // clip rectangle from x = -10
+  putWord(bytes, 15, 10);    // to x = 10
+  putWord(bytes, 19, -100);  // the picture's origin
   return bytes;
 }
 
@@ -170,6 +184,10 @@ int main(int argc, char** argv) {
     }
   }
   writeRarePathSeeds(directory, number, palette);
+  for (std::uint8_t mode = 0; mode < 3; ++mode) {
+    writeSeedWith(directory, number++, leftOfTheScreenRequestBytes(mode),
+                  gif_writer::encode(200, 4, pattern(200, 4, 16), palette));
+  }
   // Pictures decoded in place, in the order of the display and interlaced, whose strings run
   // on over rows.
   for (const auto interlace : {gif_writer::Interlace::no, gif_writer::Interlace::yes}) {

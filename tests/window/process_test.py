@@ -67,21 +67,21 @@ STOP_SIGNALS = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
 ROUNDS = 3  # each signal at each moment this many times
 
 
-def catches_stop_signals(pid, binary):
-    """The game's main has begun: the process runs the game and catches all three signals."""
+def main_has_begun(pid, binary):
+    """The game runs its main: past exec, and SIGPIPE ignored, which main does at once."""
     try:
         if os.readlink(f"/proc/{pid}/exe") != binary:
-            return False  # not yet past exec
+            return False
         with open(f"/proc/{pid}/status") as f:
-            caught = next(int(line.split()[1], 16) for line in f if line.startswith("SigCgt:"))
+            ignored = next(int(line.split()[1], 16) for line in f if line.startswith("SigIgn:"))
     except (OSError, StopIteration):
         return False
-    return all(caught & (1 << (s - 1)) for s in STOP_SIGNALS)
+    return bool(ignored & (1 << (signal.SIGPIPE - 1)))
 
 
-def handlers_in_place(args, display, game, refs):
-    wait_for("the game's signal handlers", lambda: catches_stop_signals(game.pid, args.binary),
-             10, interval=0.001)
+def main_begun(args, display, game, refs):
+    wait_for("the game's main to begin", lambda: main_has_begun(game.pid, args.binary), 10,
+             interval=0.0005)
 
 
 def window_appearing(args, display, game, refs):
@@ -101,7 +101,7 @@ def lit_pixels(shot, rect):
     return any(shot.rgb(x, y) != (0, 0, 0) for y in range(y1, y2 + 1) for x in range(x1, x2 + 1))
 
 
-MOMENTS = (("before the window", handlers_in_place), ("while the window opens", window_appearing),
+MOMENTS = (("as main begins", main_begun), ("while the window opens", window_appearing),
            ("during the calibration", setting_timing))
 
 
@@ -138,22 +138,74 @@ def lowest_limit_to_start(binary):
     return high
 
 
+def limited_to(limit):
+    return lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+
+
+def start_limited(args, display, workdir, limit):
+    env = dict(os.environ, DISPLAY=display.name, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+    return subprocess.Popen([args.binary], cwd=workdir, env=env, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE, text=True, errors="replace",
+                            preexec_fn=limited_to(limit))
+
+
+def window_or_end(display, game):
+    """The game's window once it shows, or None when the game ended first."""
+    deadline = time.monotonic() + 30
+    while game.poll() is None:
+        try:
+            return GameWindow(display.name, game.pid, timeout=0.2)
+        except Failure:
+            if time.monotonic() > deadline:
+                raise
+    return None
+
+
+def plays_to_the_title(args, game, window, log):
+    Player(window, References(args.inspector, args.assets), log).await_picture(
+        "titled.pic", text_rows(29, 30))
+    game.send_signal(signal.SIGTERM)
+    expect_exit(game, "SIGTERM")
+
+
 def too_little_memory_for_the_window(args, display, workdir, log):
-    """Just above what the process needs to start, the window's set-up cannot get what it
-    needs: one line on the terminal and status 1, never a crash, whatever part fails."""
+    """From just above what the process needs to start, the limit grows until the game plays:
+    every limit below that ends with one terminal line and status 1, whichever part of the
+    set-up found too little, never with a crash. With room for the game but not for a
+    software rasteriser's gigabytes, the game plays."""
     start = lowest_limit_to_start(args.binary)
     log(f"measure: the process starts under an address-space limit of {start / 2**20:.1f} MiB")
-    env = dict(os.environ, DISPLAY=display.name, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
-    for extra in (256 << 10, 1 << 20, 2 << 20):
-        limit = start + extra
-        game = subprocess.run([args.binary], cwd=workdir, env=env, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.PIPE, timeout=30, text=True, errors="replace",
-                              preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit)))
-        lines = game.stderr.splitlines()
-        log(f"under {limit / 2**20:.1f} MiB: status {game.returncode}, {lines}")
-        if game.returncode != 1 or len(lines) != 1 or not lines[0].startswith("pathsong: "):
-            raise Failure(f"under {limit / 2**20:.1f} MiB the game ended with status "
-                          f"{game.returncode} and {len(lines)} lines: {lines}")
+    step = 512 << 10
+    for limit in range(start + step // 2, start + (64 << 20), step):
+        game = start_limited(args, display, workdir, limit)
+        try:
+            window = window_or_end(display, game)
+            if window:
+                log(f"measure: the game plays under {limit / 2**20:.1f} MiB")
+                plays_to_the_title(args, game, window, log)
+                break
+            # A silent start is told in a line of its own, before whatever then failed.
+            lines = [line for line in game.stderr.read().splitlines()
+                     if not line.startswith("pathsong: no audio device")]
+            log(f"under {limit / 2**20:.1f} MiB: status {game.returncode}, {lines}")
+            if game.returncode != 1 or len(lines) != 1 or not lines[0].startswith("pathsong: "):
+                raise Failure(f"under {limit / 2**20:.1f} MiB the game ended with status "
+                              f"{game.returncode} and {len(lines)} lines: {lines}")
+        finally:
+            if game.poll() is None:
+                game.kill()
+                game.wait()
+    else:
+        raise Failure(f"the game did not play under {(start + (64 << 20)) / 2**20:.0f} MiB")
+    ample = start + (256 << 20)
+    game = start_limited(args, display, workdir, ample)
+    try:
+        plays_to_the_title(args, game, GameWindow(display.name, game.pid), log)
+        log(f"the game plays under {ample / 2**20:.0f} MiB")
+    finally:
+        if game.poll() is None:
+            game.kill()
+            game.wait()
 
 
 def main():

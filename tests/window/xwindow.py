@@ -72,11 +72,11 @@ class Shot:
 class GameWindow:
     """The game's window on a display: find it by process id, look at it, drive it."""
 
-    def __init__(self, display_name, pid):
+    def __init__(self, display_name, pid, timeout=15):
         self.dpy = display.Display(display_name)
         self.root = self.dpy.screen().root
         self.pid = pid
-        self.window = wait_for("the game's window", self._find, timeout=15)
+        self.window = wait_for("the game's window", self._find, timeout=timeout)
         self.net_wm_pid = self.dpy.intern_atom("_NET_WM_PID")
 
     def _find(self):
