@@ -52,11 +52,11 @@ std::string folderShown() {
 
 // The fatal report of a failed open or create; the terminal's line names the file, the
 // folder and the system's reason.
-[[noreturn]] void fileOperationFailed(Run& run, std::string_view operation,
-                                      const std::string& name, int error) {
+[[noreturn]] void fileOperationFailed(Run& run, std::string_view operation, const std::string& name,
+                                      int error) {
   run.platform.fatalError(failureMessage(error), kPlace,
-                          "cannot " + std::string(operation) + " " + terminalText(name) +
-                              " in " + folderShown() + " (" + std::strerror(error) + ")");
+                          "cannot " + std::string(operation) + " " + terminalText(name) + " in " +
+                              folderShown() + " (" + std::strerror(error) + ")");
 }
 
 // Creates the missing file empty. The create is exclusive and follows no symbolic link,

@@ -35,8 +35,7 @@ void Platform::fatalError(std::string_view message, std::string_view place,
   std::string report(message);
   report += " in ";
   report += place;
-  host_.tellTerminal(terminalDetail.empty() ? report
-                                            : report + ": " + std::string(terminalDetail));
+  host_.tellTerminal(terminalDetail.empty() ? report : report + ": " + std::string(terminalDetail));
   if (fatalReported_) {
     // A fault inside the report itself ends at once rather than looping.
     leave(ExitStatus::failure);

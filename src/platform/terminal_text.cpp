@@ -45,8 +45,7 @@ std::string terminalText(std::string_view text) {
     const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
     if (byte < kSpace || byte == kDelete) {
       appendControl(out, byte);
-    } else if (byte == kSecondRangeLead && next >= kSecondRangeFirst &&
-               next <= kSecondRangeLast) {
+    } else if (byte == kSecondRangeLead && next >= kSecondRangeFirst && next <= kSecondRangeLast) {
       appendHex(out, byte);
       appendHex(out, next);
       ++i;

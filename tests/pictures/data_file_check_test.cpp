@@ -225,8 +225,8 @@ TEST_F(DataFileCheckTest, AFolderThatCannotTakeTheMissingFileGivesTheFatalReport
 TEST_F(DataFileCheckTest, TerminalLinesNameTheFileAndTheFolderWithControlsEscaped) {
   // In a folder whose name holds a line end and an escape, each failure's one terminal line
   // names "titled.pic" and the folder, escaped; the screen shows what it always did.
-  constexpr const char* kOddFolder = "a\nb\x1b" "c";
-  constexpr std::string_view kOddFolderShown = "/a\\nb\\x1bc";
+  constexpr const char* kOddFolder = "a\nb\x1b[c";
+  constexpr std::string_view kOddFolderShown = "/a\\nb\\x1b[c";
   struct Case {
     std::string_view what;
     std::function<void()> make;
@@ -242,8 +242,7 @@ TEST_F(DataFileCheckTest, TerminalLinesNameTheFileAndTheFolderWithControlsEscape
          address.sun_family = AF_UNIX;
          std::string("titled.pic").copy(address.sun_path, sizeof(address.sun_path) - 1);
          const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-         ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)),
-                   0);
+         ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
          ::close(socket);
        },
        "pathsong: titled.pic in ", " is not a regular file", " *** ERROR ***"},

@@ -150,8 +150,8 @@ const FileErrorCase kFileErrorCases[] = {
     {"missingDirectory", "/nowhere/file.gif", 103},
     {"fileAsDirectory", "/file.gif/x.gif", 103},
     {"directoryAsFile", "/dir", 105},
-#ifndef __EMSCRIPTEN__  // Emscripten's file system makes no FIFO
-    {"fifoAsFile", "/fifo", 105},  // refused at once, without waiting for a writer
+#ifndef __EMSCRIPTEN__                 // Emscripten's file system makes no FIFO
+    {"fifoAsFile", "/fifo", 105},      // refused at once, without waiting for a writer
     {"socketAsFile", "/socket", 105},  // which cannot be opened at all: refused the same
 #endif
     {"symbolicLinkLoop", "/loop", 103},

@@ -18,8 +18,10 @@ TEST(TerminalText, ControlsBecomeEscapesAndEverythingElseStays) {
       {std::string("nul\0end", 7), "nul\\x00end"},
       {"del\x7f", "del\\x7f"},
       {"caf\xc3\xa9 \xe2\x99\xaa", "caf\xc3\xa9 \xe2\x99\xaa"},  // UTF-8 letters and signs
-      {"csi\xc2\x9b" "2J", "csi\\xc2\\x9b2J"},                     // U+009B, a control
-      {"nbsp\xc2\xa0", "nbsp\xc2\xa0"},                            // U+00A0, no control
+      {"csi\xc2\x9b"
+       "2J",
+       "csi\\xc2\\x9b2J"},               // U+009B, a control
+      {"nbsp\xc2\xa0", "nbsp\xc2\xa0"},  // U+00A0, no control
       {"lead at end\xc2", "lead at end\xc2"},
       {"back\\slash", "back\\slash"},
   };

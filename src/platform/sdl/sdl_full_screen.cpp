@@ -17,8 +17,7 @@ class XLibrary {
   XLibrary() : library_(dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) {
     if (library_ != nullptr) {
       internAtom = reinterpret_cast<decltype(internAtom)>(dlsym(library_, "XInternAtom"));
-      getProperty =
-          reinterpret_cast<decltype(getProperty)>(dlsym(library_, "XGetWindowProperty"));
+      getProperty = reinterpret_cast<decltype(getProperty)>(dlsym(library_, "XGetWindowProperty"));
       rootWindow = reinterpret_cast<decltype(rootWindow)>(dlsym(library_, "XDefaultRootWindow"));
       free = reinterpret_cast<decltype(free)>(dlsym(library_, "XFree"));
     }

@@ -19,13 +19,13 @@ extern "C" void askToStopOnSignal(int /*signal*/) {
 
 void SdlHost::catchStopSignals() {
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-    struct sigaction before{};
+    struct sigaction before {};
     sigaction(signal, nullptr, &before);
     // A signal the caller chose to ignore (nohup, a shell's background job) stays ignored.
     if (before.sa_handler == SIG_IGN) {
       continue;
     }
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = askToStopOnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;  // the display's reads and writes carry on undisturbed
