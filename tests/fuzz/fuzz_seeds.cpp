@@ -188,13 +188,23 @@ int main(int argc, char** argv) {
     writeSeedWith(directory, number++, leftOfTheScreenRequestBytes(mode),
                   gif_writer::encode(200, 4, pattern(200, 4, 16), palette));
   }
+  // The palette registers loaded from colours whose top two bits take every value.
+  std::vector<gif_writer::Rgb> allBits(16);
+  for (int i = 0; i < 16; ++i) {
+    const auto bits = [i](int shift) { return static_cast<std::uint8_t>(((i >> shift) & 3) << 6); };
+    allBits[static_cast<std::size_t>(i)] = {bits(0), bits(1), bits(2)};
+  }
+  std::vector<std::uint8_t> paletteRequest = gameRequestBytes(0);
+  paletteRequest[1] = 0;  // the palette registers
+  writeSeedWith(directory, number++, paletteRequest,
+                gif_writer::encode(16, 8, pattern(16, 8, 16), allBits));
   // Pictures decoded in place, in the order of the display and interlaced, whose strings run
-  // on over rows.
+  // on over rows; and one with more pixels than a string's start can address in place.
   for (const auto interlace : {gif_writer::Interlace::no, gif_writer::Interlace::yes}) {
     gif_writer::EncodeOptions options;
     options.interlace = interlace;
     for (const auto& [width, height] :
-         std::array<std::array<int, 2>, 3>{{{7, 150}, {64, 64}, {2, 2000}}}) {
+         std::array<std::array<int, 2>, 4>{{{7, 150}, {64, 64}, {2, 2000}, {1000, 600}}}) {
       writeSeedWith(directory, number++, inPlaceRequestBytes(width, height),
                     gif_writer::encode(width, height, flatBands(width, height), palette, options));
       writeSeedWith(
