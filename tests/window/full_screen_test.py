@@ -12,7 +12,8 @@ import subprocess
 import sys
 
 from reference import References
-from window_test import Player, expect_exit, game_arguments, play_scenarios, text_rows
+from window_test import (Player, ended_afterwards, expect_exit, game_arguments, play_scenarios,
+                         text_rows)
 from xwindow import GameWindow, SCREEN_HEIGHT, SCREEN_WIDTH, Failure
 
 
@@ -34,8 +35,7 @@ def alt_enter(window):
 
 
 def run_case(options, presses, args, display, workdir, log):
-    game = start(args.binary, workdir, display.name, *options)
-    try:
+    with ended_afterwards(start(args.binary, workdir, display.name, *options)) as game:
         window = GameWindow(display.name, game.pid)
         player = Player(window, References(args.inspector, args.assets), log)
         player.await_prompt("titled.pic", (29, 30))
@@ -54,10 +54,6 @@ def run_case(options, presses, args, display, workdir, log):
             expect_window_size(window, log)
         window.close()
         expect_exit(game, "closing the window")
-    finally:
-        if game.poll() is None:
-            game.kill()
-            game.wait()
 
 
 def main():

@@ -18,7 +18,8 @@ import sys
 import time
 
 from reference import References
-from window_test import Player, expect_exit, game_arguments, play_scenarios, text_rows
+from window_test import (Player, ended_afterwards, expect_exit, game_arguments, play_scenarios,
+                         text_rows)
 from xwindow import Failure, GameWindow, wait_for
 
 # An audio driver that does not exist, so the game writes its one line about silence.
@@ -111,14 +112,10 @@ def signal_at(moment, args, display, workdir, log):
     for _ in range(ROUNDS):
         for stop in STOP_SIGNALS:
             game = subprocess.Popen([args.binary], cwd=workdir, env=env, stdout=subprocess.DEVNULL)
-            try:
+            with ended_afterwards(game):
                 moment(args, display, game, refs)
                 game.send_signal(stop)
                 expect_exit(game, f"{signal.Signals(stop).name} {moment.__name__.replace('_', ' ')}")
-            finally:
-                if game.poll() is None:
-                    game.kill()
-                    game.wait()
     log(f"{ROUNDS * len(STOP_SIGNALS)} signals, each ended in order with status 0")
 
 
@@ -177,8 +174,7 @@ def too_little_memory_for_the_window(args, display, workdir, log):
     log(f"measure: the process starts under an address-space limit of {start / 2**20:.1f} MiB")
     step = 512 << 10
     for limit in range(start + step // 2, start + (64 << 20), step):
-        game = start_limited(args, display, workdir, limit)
-        try:
+        with ended_afterwards(start_limited(args, display, workdir, limit)) as game:
             window = window_or_end(display, game)
             if window:
                 log(f"measure: the game plays under {limit / 2**20:.1f} MiB")
@@ -191,21 +187,12 @@ def too_little_memory_for_the_window(args, display, workdir, log):
             if game.returncode != 1 or len(lines) != 1 or not lines[0].startswith("pathsong: "):
                 raise Failure(f"under {limit / 2**20:.1f} MiB the game ended with status "
                               f"{game.returncode} and {len(lines)} lines: {lines}")
-        finally:
-            if game.poll() is None:
-                game.kill()
-                game.wait()
     else:
         raise Failure(f"the game did not play under {(start + (64 << 20)) / 2**20:.0f} MiB")
     ample = start + (256 << 20)
-    game = start_limited(args, display, workdir, ample)
-    try:
+    with ended_afterwards(start_limited(args, display, workdir, ample)) as game:
         plays_to_the_title(args, game, GameWindow(display.name, game.pid), log)
         log(f"the game plays under {ample / 2**20:.0f} MiB")
-    finally:
-        if game.poll() is None:
-            game.kill()
-            game.wait()
 
 
 def main():
