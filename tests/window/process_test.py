@@ -122,8 +122,7 @@ def signal_at(moment, args, display, workdir, log):
 def lowest_limit_to_start(binary):
     """The smallest address-space limit (to 256 KiB) under which the game runs its main."""
     def starts(limit):
-        limit_to = lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
-        done = subprocess.run([binary, "--version"], preexec_fn=limit_to,
+        done = subprocess.run([binary, "--version"], preexec_fn=limited_to(limit),
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return done.returncode == 0
     low, high = 1 << 20, 1 << 30  # a limit that fails, one that does not
