@@ -119,12 +119,16 @@ def signal_at(moment, args, display, workdir, log):
     log(f"{ROUNDS * len(STOP_SIGNALS)} signals, each ended in order with status 0")
 
 
+def starts_under(binary, limit):
+    """Whether the game runs its main under the address-space limit (None: no limit)."""
+    done = subprocess.run([binary, "--version"], preexec_fn=limit and limited_to(limit),
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return done.returncode == 0
+
+
 def lowest_limit_to_start(binary):
     """The smallest address-space limit (to 256 KiB) under which the game runs its main."""
-    def starts(limit):
-        done = subprocess.run([binary, "--version"], preexec_fn=limited_to(limit),
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        return done.returncode == 0
+    starts = functools.partial(starts_under, binary)
     low, high = 1 << 20, 1 << 30  # a limit that fails, one that does not
     if not starts(high):
         raise Failure("pathsong --version does not run under 1 GiB")
@@ -169,6 +173,11 @@ def too_little_memory_for_the_window(args, display, workdir, log):
     every limit below that ends with one terminal line and status 1, whichever part of the
     set-up found too little, never with a crash. With room for the game but not for a
     software rasteriser's gigabytes, the game plays."""
+    if starts_under(args.binary, None) and not starts_under(args.binary, 1 << 30):
+        # AddressSanitizer reserves terabytes of address space for its shadow memory.
+        log("skipped: this build cannot start under any limit of the address space "
+            "(a sanitizer's build)")
+        return
     start = lowest_limit_to_start(args.binary)
     log(f"measure: the process starts under an address-space limit of {start / 2**20:.1f} MiB")
     step = 512 << 10
