@@ -12,6 +12,8 @@ namespace {
 
 using namespace pathsong;
 
+constexpr std::size_t kFileBufferBytes = 8192;  // what the decoder reads of a file at once
+
 // The game's request: planar16, colour registers, the whole 640x480 screen.
 std::vector<std::uint8_t> gameRequestBytes(std::uint8_t mode) {
   return {mode, 1, 0, 0,    0,    80,   0,    0x7F, 0x02, 0xDF, 0x01, 0,
@@ -132,8 +134,13 @@ void writeRarePathSeeds(const std::string& directory, int& number,
   writeSeed(directory, number, 1, gif_writer::encode(2, 2000, flatBands(2, 2000), palette));
   gif_writer::EncodeOptions longHeader;
   longHeader.extensions = {{0xFE, std::vector<std::uint8_t>(40 * 255, 'c')}};
-  writeSeed(directory, number, 0,
-            gif_writer::encode(16, 8, pattern(16, 8, 16), palette, longHeader));
+  std::vector<std::uint8_t> longFile =
+      gif_writer::encode(16, 8, pattern(16, 8, 16), palette, longHeader);
+  writeSeed(directory, number, 0, longFile);
+  // The same file cut where the decoder's first buffer ends, inside the comment: the next
+  // byte is asked for after a read that filled the buffer, and none is left.
+  longFile.resize(kFileBufferBytes);
+  writeSeed(directory, number, 0, longFile);
   gif_writer::EncodeOptions sizeOne;  // clear 2, end 3, codes of 2 bits for good
   sizeOne.minCodeSize = 1;
   sizeOne.imageData = packedCodes({2, 0, 1, 1, 4, 5, 0, 3}, 2);
