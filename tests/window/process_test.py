@@ -4,7 +4,8 @@
 # Each case starts the game in a real X window, waits for the title picture and then stops
 # it by a signal; the game must end through its orderly end with status 0. The cases: a
 # closed stderr (the display's socket must not take its place), stderr into a pipe nobody
-# reads (a failed write, not a killed program), and the terminal hanging up (SIGHUP).
+# reads (a failed write, not a killed program), the terminal hanging up (SIGHUP), and a
+# graphics driver that cannot be loaded.
 #
 # Then the signals at the moments of start-up, each found by what the game has done so far:
 # its handlers in place (before the window), its window appearing, "Setting Timing" on the
@@ -40,8 +41,14 @@ def hang_up(env):
     return {}, env, signal.SIGHUP
 
 
+def no_graphics_driver(env):
+    """Mesa finds no driver to load: the accelerated renderer fails with an X error, and the
+    window must take SDL's software renderer instead of the program ending there."""
+    return {}, dict(env, LIBGL_DRIVERS_PATH="/nonexistent-graphics-drivers"), signal.SIGTERM
+
+
 CASES = (("closed stderr", closed_stderr), ("stderr into a pipe without a reader", stderr_into_a_gone_reader),
-         ("hang-up", hang_up))
+         ("hang-up", hang_up), ("no graphics driver to load", no_graphics_driver))
 
 
 def run_case(setup, args, display, workdir, log):

@@ -2,47 +2,14 @@
 #include "platform/sdl/sdl_full_screen.h"
 
 #include <SDL_syswm.h>
-#include <dlfcn.h>
 
 #include <span>
+
+#include "platform/sdl/sdl_x_library.h"
 
 namespace pathsong {
 
 namespace {
-
-// The X library SDL already uses, reached by name for the few calls SDL does not make for
-// us; the program itself then needs no link of its own to it.
-class XLibrary {
- public:
-  XLibrary() : library_(dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) {
-    if (library_ != nullptr) {
-      internAtom = reinterpret_cast<decltype(internAtom)>(dlsym(library_, "XInternAtom"));
-      getProperty = reinterpret_cast<decltype(getProperty)>(dlsym(library_, "XGetWindowProperty"));
-      rootWindow = reinterpret_cast<decltype(rootWindow)>(dlsym(library_, "XDefaultRootWindow"));
-      free = reinterpret_cast<decltype(free)>(dlsym(library_, "XFree"));
-    }
-  }
-  ~XLibrary() {
-    if (library_ != nullptr) {
-      dlclose(library_);
-    }
-  }
-  XLibrary(const XLibrary&) = delete;
-  XLibrary& operator=(const XLibrary&) = delete;
-
-  bool usable() const {
-    return internAtom != nullptr && getProperty != nullptr && rootWindow != nullptr &&
-           free != nullptr;
-  }
-
-  decltype(&XInternAtom) internAtom = nullptr;
-  decltype(&XGetWindowProperty) getProperty = nullptr;
-  decltype(&XDefaultRootWindow) rootWindow = nullptr;
-  decltype(&XFree) free = nullptr;
-
- private:
-  void* library_;
-};
 
 // A list of 32-bit values (atoms, windows) in a property of the root window, held while it
 // is looked at.

@@ -6,6 +6,7 @@
 #include "platform/sdl/sdl_full_screen.h"
 #include "platform/sdl/sdl_host_impl.h"
 #include "platform/sdl/sdl_window_icon.h"
+#include "platform/sdl/sdl_x_library.h"
 
 namespace pathsong {
 
@@ -56,7 +57,12 @@ bool SdlHost::Impl::openWindow(std::string& error) {
       kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
       kScreenHeight * scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (window && !addressSpaceLimited()) {
+    XErrorsNoted errors(window.get());
     openRenderer(SDL_RENDERER_ACCELERATED);
+    if (errors.errorCame()) {
+      texture.reset();
+      renderer.reset();
+    }
   }
   if (window && !texture) {
     // SDL's software renderer draws into the window's own surface, which SDL would back
