@@ -15,6 +15,8 @@ if [ "$mode" = test ]; then
   packages+=(libgif-dev libbenchmark-dev libstb-dev xvfb python3 python3-xlib clang libclang-rt-dev)
   # llvm-profdata and llvm-cov, for the decoder's coverage under the fuzzer's corpus.
   packages+=(llvm)
+  # The away tests hide the game's window as a desktop would (xdotool windowunmap).
+  packages+=(xdotool)
   # The packaging tests check the install with these and judge the Debian package.
   packages+=(desktop-file-utils appstream lintian)
 fi

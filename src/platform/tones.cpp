@@ -27,20 +27,21 @@ void Platform::playTone(int hertz, int duration) {
   const long periods = n + n / 2;
   const double seconds = static_cast<double>(periods) / kToneTimerHertz;
   host_.startTone(hertz, seconds);
-  toneEnds_ = host_.monotonicNow() + static_cast<Nanos>(std::llround(seconds * kNanosPerSecond));
+  toneEnds_ = clock_.now() + static_cast<Nanos>(std::llround(seconds * kNanosPerSecond));
 }
 
 void Platform::silenceTone() {
   host_.stopTone();
-  toneEnds_ = host_.monotonicNow();
+  toneEnds_ = clock_.now();
 }
 
 void Platform::waitForTone() {
   // Not a check point: a clock event that falls due meanwhile stays pending, and input
   // that comes waits for the next poll.
   // A closed window ends the wait: the next check point or poll ends the program.
-  while (host_.toneSounding() && !host_.quitRequested()) {
-    const Nanos end = std::max(toneEnds_, host_.monotonicNow() + pollInterval);
+  // The tone's end is counted in the game's time, so a stall leaves it its length.
+  while (clock_.now() < toneEnds_ && !host_.quitRequested()) {
+    const Nanos end = std::max(toneEnds_, clock_.now() + pollInterval);
     sleepFor(Listen::delay, end, end);
   }
 }

@@ -199,7 +199,9 @@ def too_little_memory_for_the_window(args, display, workdir, log):
             lines = [line for line in game.stderr.read().splitlines()
                      if not line.startswith("pathsong: no audio device")]
             log(f"under {limit / 2**20:.1f} MiB: status {game.returncode}, {lines}")
-            if game.returncode != 1 or len(lines) != 1 or not lines[0].startswith("pathsong: "):
+            # The line is the program's own, or the fatal report's once the game runs.
+            if game.returncode != 1 or len(lines) != 1 or not lines[0].startswith(
+                    ("pathsong: ", "Out of memory in ")):
                 raise Failure(f"under {limit / 2**20:.1f} MiB the game ended with status "
                               f"{game.returncode} and {len(lines)} lines: {lines}")
     else:

@@ -191,9 +191,7 @@ def ended_afterwards(game):
     try:
         yield game
     finally:
-        if game.poll() is None:
-            game.kill()
-            game.wait()
+        kill_if_running(game)
 
 
 def expect_exit(process, what):
@@ -203,6 +201,13 @@ def expect_exit(process, what):
         raise Failure(f"the game did not end after {what}")
     if status != 0:
         raise Failure(f"the game ended with status {status} after {what}, not 0")
+
+
+def kill_if_running(process):
+    """After a scenario, whatever happened: the game does not outlive it."""
+    if process.poll() is None:
+        process.kill()
+        process.wait()
 
 
 def play_run(args, display, workdir, log):

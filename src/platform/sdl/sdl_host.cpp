@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <limits>
 #include <string_view>
 
 #include "platform/local_wall_clock.h"
@@ -13,6 +14,8 @@ namespace pathsong {
 namespace {
 
 constexpr Nanos kNanosPerMillisecond = 1'000'000;
+// How often an endless wait looks whether a stop signal came, in milliseconds.
+constexpr int kStopSignalLook = 250;
 
 // Without a window system SDL falls back to drivers that show nothing at all. Only a caller
 // that asks for one by name (the tests) gets it; a player gets a clear error instead.
@@ -109,8 +112,17 @@ void SdlHost::waitForInput(Nanos deadline) {
   if (left <= 0) {
     return;
   }
-  const auto millis = static_cast<int>((left + kNanosPerMillisecond - 1) / kNanosPerMillisecond);
-  SDL_WaitEventTimeout(nullptr, millis + 1);
+  // No deadline at all (or one beyond SDL's count of milliseconds): only an event wakes it.
+  const Nanos millis = (left + kNanosPerMillisecond - 1) / kNanosPerMillisecond;
+  const bool timed = deadline < kNever && millis < std::numeric_limits<int>::max() - 1;
+  if (timed) {
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(millis) + 1);
+  } else {
+    // A stop signal only sets its flag, and may be taken by a thread other than this one,
+    // so the endless wait looks at the flag now and then.
+    while (!stopRequested() && SDL_WaitEventTimeout(nullptr, kStopSignalLook) == 0) {
+    }
+  }
   impl_->justWaited = true;
 }
 

@@ -5,15 +5,13 @@
 #include <charconv>
 #include <utility>
 
-#include "platform/keyboard.h"
+#include "platform/key_strings.h"
 #include "platform/platform.h"
 
 namespace pathsong {
 
 namespace {
 
-constexpr char kFirstPrintable = 32;
-constexpr char kLastPrintable = 126;
 constexpr int kFunctionKeys = 12;
 
 constexpr std::array<std::pair<std::string_view, char>, 4> kControlKeys{{
@@ -63,8 +61,7 @@ WebKeyMeaning meaningOf(const WebKey& key) {
     // Ctrl+R, Ctrl+W and their kind stay the browser's; the game reads no Control keys.
     return meaning;
   }
-  if (key.key.size() == 1 && key.key.front() >= kFirstPrintable &&
-      key.key.front() <= kLastPrintable) {
+  if (key.key.size() == 1 && isPrintable(key.key.front())) {
     meaning.keyString = std::string(key.key);
     meaning.keepFromBrowser = true;  // a space would scroll, a slash would search
     return meaning;
