@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -26,32 +27,30 @@ void fillClosedStandardDescriptors() {
   }
 }
 
-// The terminal or session closing asks the program to stop, as SIGTERM does: the SDL
-// backend turns SIGTERM into the orderly end.
-void hangUpAsTerminate(int /*signal*/) {
-  std::raise(SIGTERM);
-}
-
-// Before any library is set up. A reader that went away (SIGPIPE) is a failed write, not
-// the program's end.
+// Before anything else: a stop signal (SIGTERM, SIGINT, the terminal or session closing)
+// from the first moment ends through the orderly end. A reader that went away (SIGPIPE) is
+// a failed write, not the program's end.
 void prepareProcess() {
-  fillClosedStandardDescriptors();
+  pathsong::SdlHost::catchStopSignals();
   std::signal(SIGPIPE, SIG_IGN);
-  // A hang-up the caller chose to ignore (nohup) stays ignored.
-  if (std::signal(SIGHUP, hangUpAsTerminate) == SIG_IGN) {
-    std::signal(SIGHUP, SIG_IGN);
+  fillClosedStandardDescriptors();
+}
+
+// The games until the program's end. Memory the game cannot get, anywhere in it, ends it
+// with the fatal report (one terminal line, the report on the screen, status 1).
+int playGames(pathsong::Run& run) {
+  try {
+    try {
+      pathsong::runPathsong(run);
+    } catch (const std::bad_alloc&) {
+      run.platform.fatalError(pathsong::kOutOfMemory, "runPathsong");
+    }
+  } catch (const pathsong::ProgramExit& exit) {
+    return static_cast<int>(exit.status);
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  prepareProcess();
-  const std::vector<const char*> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const pathsong::CommandLine line = pathsong::parseCommandLine(arguments);
-  if (const auto status = pathsong::answerWithoutPlaying(line, "pathsong", PATHSONG_VERSION)) {
-    return *status;
-  }
+int openAndPlay(const pathsong::CommandLine& line) {
   std::string error;
   std::unique_ptr<pathsong::SdlHost> host = pathsong::SdlHost::create(error, line.windowStart);
   if (!host) {
@@ -60,9 +59,24 @@ int main(int argc, char** argv) {
   }
   // The run is large (the screen and its image blocks); it lives on the heap.
   auto run = std::make_unique<pathsong::Run>(*host);
+  return playGames(*run);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  prepareProcess();
   try {
-    pathsong::runPathsong(*run);
-  } catch (const pathsong::ProgramExit& exit) {
-    return static_cast<int>(exit.status);
+    const std::vector<const char*> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const pathsong::CommandLine line = pathsong::parseCommandLine(arguments);
+    if (const auto status = pathsong::answerWithoutPlaying(line, "pathsong", PATHSONG_VERSION)) {
+      return *status;
+    }
+    return openAndPlay(line);
+  } catch (const std::bad_alloc&) {
+    // Before the game has a screen (the window's set-up), or when even the fatal report
+    // found no memory: the terminal alone is told, and every owner has been let go.
+    std::fputs("pathsong: out of memory\n", stderr);
+    return static_cast<int>(pathsong::ExitStatus::failure);
   }
 }

@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "input/waits.h"
 #include "pictures/gif/file_descriptor.h"
+#include "platform/terminal_text.h"
 #include "run/run.h"
 
 namespace pathsong {
@@ -28,12 +30,33 @@ std::string_view failureMessage(int error) {
       return "Permission denied";
     case ENOENT:
     case ENOTDIR:
+    case ELOOP:
+    case ENAMETOOLONG:
       return "Path not found";
     case EEXIST:
       return "File already exists";
+    case ENOSPC:
+    case EDQUOT:
+      return "Disk full";
     default:
       return "Device I/O error";
   }
+}
+
+// The folder the game looks in, as a terminal line shows it.
+std::string folderShown() {
+  std::error_code error;
+  const std::string folder = std::filesystem::current_path(error).string();
+  return error ? std::string("the current folder") : terminalText(folder);
+}
+
+// The fatal report of a failed open or create; the terminal's line names the file, the
+// folder and the system's reason.
+[[noreturn]] void fileOperationFailed(Run& run, std::string_view operation, const std::string& name,
+                                      int error) {
+  run.platform.fatalError(failureMessage(error), kPlace,
+                          "cannot " + std::string(operation) + " " + terminalText(name) + " in " +
+                              folderShown() + " (" + std::strerror(error) + ")");
 }
 
 // Creates the missing file empty. The create is exclusive and follows no symbolic link,
@@ -42,7 +65,7 @@ void createEmpty(Run& run, const std::string& name) {
   const FileDescriptor created(
       ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode));
   if (!created.isOpen()) {
-    run.platform.fatalError(failureMessage(errno), kPlace);
+    fileOperationFailed(run, "create", name, errno);
   }
 }
 
@@ -63,7 +86,7 @@ Measured measuredLength(Run& run, std::string_view fileName) {
   }
   if (!opened.file.isOpen()) {
     if (opened.error != ENOENT) {
-      run.platform.fatalError(failureMessage(opened.error), kPlace);
+      fileOperationFailed(run, "open", name, opened.error);
     }
     createEmpty(run, name);
     return {.length = 0, .created = true};
@@ -74,10 +97,8 @@ Measured measuredLength(Run& run, std::string_view fileName) {
 // The screen's text says only that a file is missing or altered; a person at a terminal
 // also learns which one, and in which folder the game looked.
 void tellWhichFile(Run& run, const CheckedFile& file, const Measured& measured) {
-  std::error_code error;
-  const std::string folder = std::filesystem::current_path(error).string();
-  const std::string where = error ? std::string("the current folder") : folder;
-  const std::string name(file.name);
+  const std::string where = folderShown();
+  const std::string name = terminalText(file.name);
   if (measured.created) {
     run.platform.tellTerminal("pathsong: " + name + " is missing in " + where);
   } else if (measured.notRegular) {

@@ -2,6 +2,7 @@
 #include "pictures/show_picture.h"
 
 #include <memory>
+#include <new>
 
 #include "input/waits.h"
 #include "run/run.h"
@@ -28,8 +29,14 @@ void showPicture(Run& run) {
     return;
   }
   screen.setGraphicsMode();
-  // The work area lives for this call only; the outcome is not looked at.
-  const auto workArea = std::make_unique<PictureWorkArea>();
+  // The work area lives for this call only; the outcome is not looked at. Without the
+  // memory for it the program stops with the fatal report.
+  std::unique_ptr<PictureWorkArea> workArea;
+  try {
+    workArea = std::make_unique<PictureWorkArea>();
+  } catch (const std::bad_alloc&) {
+    run.platform.fatalError(kOutOfMemory, "showPicture");
+  }
   std::int16_t colourCount = 0;
   PictureLoader loader;
   loader.loadPicture(gameRequest(*workArea, name, colourCount), screenDisplay(screen));

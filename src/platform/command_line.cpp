@@ -1,7 +1,11 @@
 // command_line.cpp -- reading the program's options and the texts it prints for them.
 #include "platform/command_line.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include "platform/terminal_text.h"
 
 namespace pathsong {
 
@@ -46,22 +50,37 @@ std::string versionText(std::string_view version) {
   return "pathsong " + std::string(version) + "\n";
 }
 
+namespace {
+
+constexpr int kWriteFailedStatus = 1;
+
+// Help or version on standard output. Output that cannot be written (a full disk, a closed
+// pipe) is a failure, told on stderr, not a success.
+int printAnswer(const std::string& text, std::string_view programName) {
+  if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) {
+    return 0;
+  }
+  std::fprintf(stderr, "%.*s: cannot write to standard output: %s\n",
+               static_cast<int>(programName.size()), programName.data(), std::strerror(errno));
+  return kWriteFailedStatus;
+}
+
+}  // namespace
+
 std::optional<int> answerWithoutPlaying(const CommandLine& line, std::string_view programName,
                                         std::string_view version) {
   switch (line.action) {
     case CommandLineAction::play:
       return std::nullopt;
     case CommandLineAction::showHelp:
-      std::fputs(usageText(programName).c_str(), stdout);
-      return 0;
+      return printAnswer(usageText(programName), programName);
     case CommandLineAction::showVersion:
-      std::fputs(versionText(version).c_str(), stdout);
-      return 0;
+      return printAnswer(versionText(version), programName);
     case CommandLineAction::refuse:
       break;
   }
   std::fprintf(stderr, "%.*s: unknown option '%s'\n", static_cast<int>(programName.size()),
-               programName.data(), line.refused.c_str());
+               programName.data(), terminalText(line.refused).c_str());
   std::fputs(usageText(programName).c_str(), stderr);
   return kUsageExitStatus;
 }

@@ -41,6 +41,8 @@ inline constexpr int kTonePeriodsPerUnit = 22;
 inline constexpr int kCalibrationBoundTicks = 20;
 // The short pause of the fatal report before it waits for a new key.
 inline constexpr Nanos kFatalPause = 250'000'000;
+// The fatal report's message when the machine has not the memory the program asks for.
+inline constexpr std::string_view kOutOfMemory = "Out of memory";
 
 enum class ExitStatus { success = 0, failure = 1 };
 
@@ -159,6 +161,10 @@ class Platform final : public FatalReporter {
   void tellTerminal(std::string_view line) { host_.tellTerminal(line); }
   // The fatal error report ("Illegal function call" and the place), a key wait, exit 1.
   [[noreturn]] void fatalError(std::string_view message, std::string_view place) override;
+  // The same report; the terminal's line also says what failed (the file, the folder, the
+  // system's reason), which the screen's does not.
+  [[noreturn]] void fatalError(std::string_view message, std::string_view place,
+                               std::string_view terminalDetail);
 
  private:
   enum class Presentation { whenDue, now };
@@ -199,6 +205,10 @@ class Platform final : public FatalReporter {
   void echoCharacter(char c);
   void eraseLastEcho();
   void waitForNewKeyAfterFatal();
+  // The fatal report's terminal line, made even without memory for a longer one; and its
+  // screen, up to the key that ends it.
+  void tellFatal(std::string_view message, std::string_view place, std::string_view terminalDetail);
+  void showFatal(const std::string& report);
   [[noreturn]] void leave(ExitStatus status);
 
   Host& host_;

@@ -1,5 +1,7 @@
 // program_end.cpp -- endProgram and the fatal error report.
-#include <iostream>
+#include <array>
+#include <cstdio>
+#include <new>
 #include <string>
 
 #include "platform/platform.h"
@@ -9,6 +11,7 @@ namespace pathsong {
 namespace {
 
 constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
+constexpr std::size_t kShortLine = 128;
 
 }  // namespace
 
@@ -28,15 +31,46 @@ void Platform::leave(ExitStatus status) {
 }
 
 void Platform::fatalError(std::string_view message, std::string_view place) {
-  std::string report(message);
-  report += " in ";
-  report += place;
-  std::cerr << report << '\n';
+  fatalError(message, place, {});
+}
+
+void Platform::fatalError(std::string_view message, std::string_view place,
+                          std::string_view terminalDetail) {
+  tellFatal(message, place, terminalDetail);
   if (fatalReported_) {
     // A fault inside the report itself ends at once rather than looping.
     leave(ExitStatus::failure);
   }
   fatalReported_ = true;
+  try {
+    showFatal(std::string(message) + " in " + std::string(place));
+  } catch (const std::bad_alloc&) {
+    // The terminal has the report; without the memory for the screen's it ends here.
+  }
+  leave(ExitStatus::failure);
+}
+
+void Platform::tellFatal(std::string_view message, std::string_view place,
+                         std::string_view terminalDetail) {
+  try {
+    std::string line(message);
+    line += " in ";
+    line += place;
+    if (!terminalDetail.empty()) {
+      line += ": ";
+      line += terminalDetail;
+    }
+    host_.tellTerminal(line);
+  } catch (const std::bad_alloc&) {
+    // Out of memory is reported too: the message and the place fit a line on the stack.
+    std::array<char, kShortLine> line{};
+    std::snprintf(line.data(), line.size(), "%.*s in %.*s", static_cast<int>(message.size()),
+                  message.data(), static_cast<int>(place.size()), place.data());
+    host_.tellTerminal(line.data());
+  }
+}
+
+void Platform::showFatal(const std::string& report) {
   silenceTone();
   // A fault before the mode set still gets a screen to show its report on.
   screen_.setGraphicsMode();
@@ -50,7 +84,6 @@ void Platform::fatalError(std::string_view message, std::string_view place) {
   waitForNewKeyAfterFatal();
   screen_.printString("", LineEnd::yes);
   presentIfChanged(Presentation::now);
-  leave(ExitStatus::failure);
 }
 
 void Platform::waitForNewKeyAfterFatal() {

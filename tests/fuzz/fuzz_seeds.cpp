@@ -12,6 +12,8 @@ namespace {
 
 using namespace pathsong;
 
+constexpr std::size_t kFileBufferBytes = 8192;  // what the decoder reads of a file at once
+
 // The game's request: planar16, colour registers, the whole 640x480 screen.
 std::vector<std::uint8_t> gameRequestBytes(std::uint8_t mode) {
   return {mode, 1, 0, 0,    0,    80,   0,    0x7F, 0x02, 0xDF, 0x01, 0,
@@ -37,19 +39,33 @@ std::vector<std::uint8_t> scrambledRequestBytes(std::uint8_t mode, int number) {
   return bytes;
 }
 
+// A little-endian word of the request.
+void putWord(std::vector<std::uint8_t>& bytes, std::size_t at, int value) {
+  bytes[at] = static_cast<std::uint8_t>(value & 0xFF);
+  bytes[at + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+}
+
 // A 256-colour request whose lines are exactly `width` bytes long, so that a picture that
 // wide, placed at the top left corner, is decoded straight onto the display memory.
 std::vector<std::uint8_t> inPlaceRequestBytes(int width, int height) {
   std::vector<std::uint8_t> bytes = gameRequestBytes(1);
-  const auto put = [&bytes](std::size_t at, int value) {
-    bytes[at] = static_cast<std::uint8_t>(value & 0xFF);
-    bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
-  };
-  put(5, width);       // bytes per line
-  put(7, width - 1);   // largest x
-  put(9, height - 1);  // largest y
-  put(15, width - 1);  // clip rectangle
-  put(17, height - 1);
+  putWord(bytes, 5, width);       // bytes per line
+  putWord(bytes, 7, width - 1);   // largest x
+  putWord(bytes, 9, height - 1);  // largest y
+  putWord(bytes, 15, width - 1);  // clip rectangle
+  putWord(bytes, 17, height - 1);
+  return bytes;
+}
+
+// A screen whose largest x is negative, a clip rectangle reaching from left of it to right of
+// 0, and a picture placed far to the left: the rows cross the clip rectangle's columns, of
+// which none is left (the clip's right edge, the screen's, lies left of its left edge, 0).
+std::vector<std::uint8_t> leftOfTheScreenRequestBytes(std::uint8_t mode) {
+  std::vector<std::uint8_t> bytes = gameRequestBytes(mode);
+  putWord(bytes, 7, -5);     // largest x
+  putWord(bytes, 11, -10);   // clip rectangle from x = -10
+  putWord(bytes, 15, 10);    // to x = 10
+  putWord(bytes, 19, -100);  // the picture's origin
   return bytes;
 }
 
@@ -118,8 +134,13 @@ void writeRarePathSeeds(const std::string& directory, int& number,
   writeSeed(directory, number, 1, gif_writer::encode(2, 2000, flatBands(2, 2000), palette));
   gif_writer::EncodeOptions longHeader;
   longHeader.extensions = {{0xFE, std::vector<std::uint8_t>(40 * 255, 'c')}};
-  writeSeed(directory, number, 0,
-            gif_writer::encode(16, 8, pattern(16, 8, 16), palette, longHeader));
+  std::vector<std::uint8_t> longFile =
+      gif_writer::encode(16, 8, pattern(16, 8, 16), palette, longHeader);
+  writeSeed(directory, number, 0, longFile);
+  // The same file cut where the decoder's first buffer ends, inside the comment: the next
+  // byte is asked for after a read that filled the buffer, and none is left.
+  longFile.resize(kFileBufferBytes);
+  writeSeed(directory, number, 0, longFile);
   gif_writer::EncodeOptions sizeOne;  // clear 2, end 3, codes of 2 bits for good
   sizeOne.minCodeSize = 1;
   sizeOne.imageData = packedCodes({2, 0, 1, 1, 4, 5, 0, 3}, 2);
@@ -170,13 +191,27 @@ int main(int argc, char** argv) {
     }
   }
   writeRarePathSeeds(directory, number, palette);
+  for (std::uint8_t mode = 0; mode < 3; ++mode) {
+    writeSeedWith(directory, number++, leftOfTheScreenRequestBytes(mode),
+                  gif_writer::encode(200, 4, pattern(200, 4, 16), palette));
+  }
+  // The palette registers loaded from colours whose top two bits take every value.
+  std::vector<gif_writer::Rgb> allBits(16);
+  for (int i = 0; i < 16; ++i) {
+    const auto bits = [i](int shift) { return static_cast<std::uint8_t>(((i >> shift) & 3) << 6); };
+    allBits[static_cast<std::size_t>(i)] = {bits(0), bits(1), bits(2)};
+  }
+  std::vector<std::uint8_t> paletteRequest = gameRequestBytes(0);
+  paletteRequest[1] = 0;  // the palette registers
+  writeSeedWith(directory, number++, paletteRequest,
+                gif_writer::encode(16, 8, pattern(16, 8, 16), allBits));
   // Pictures decoded in place, in the order of the display and interlaced, whose strings run
-  // on over rows.
+  // on over rows; and one with more pixels than a string's start can address in place.
   for (const auto interlace : {gif_writer::Interlace::no, gif_writer::Interlace::yes}) {
     gif_writer::EncodeOptions options;
     options.interlace = interlace;
     for (const auto& [width, height] :
-         std::array<std::array<int, 2>, 3>{{{7, 150}, {64, 64}, {2, 2000}}}) {
+         std::array<std::array<int, 2>, 4>{{{7, 150}, {64, 64}, {2, 2000}, {1000, 600}}}) {
       writeSeedWith(directory, number++, inPlaceRequestBytes(width, height),
                     gif_writer::encode(width, height, flatBands(width, height), palette, options));
       writeSeedWith(

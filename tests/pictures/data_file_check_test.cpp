@@ -2,9 +2,13 @@
 #include "pictures/data_file_check.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -216,6 +220,51 @@ TEST_F(DataFileCheckTest, AFolderThatCannotTakeTheMissingFileGivesTheFatalReport
   EXPECT_TRUE(reported);
   EXPECT_FALSE(fs::exists("titled.pic"));
 }
+
+#ifndef __EMSCRIPTEN__  // Emscripten's file system makes no socket
+TEST_F(DataFileCheckTest, TerminalLinesNameTheFileAndTheFolderWithControlsEscaped) {
+  // In a folder whose name holds a line end and an escape, each failure's one terminal line
+  // names "titled.pic" and the folder, escaped; the screen shows what it always did.
+  constexpr const char* kOddFolder = "a\nb\x1b[c";
+  constexpr std::string_view kOddFolderShown = "/a\\nb\\x1b[c";
+  struct Case {
+    std::string_view what;
+    std::function<void()> make;
+    std::string_view before;  // the line: before the folder, the folder, after it
+    std::string after;
+    std::string_view screenRow;
+  };
+  const Case cases[] = {
+      {"missing", [] {}, "pathsong: titled.pic is missing in ", "", " *** ERROR ***"},
+      {"socket",
+       [] {
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         std::string("titled.pic").copy(address.sun_path, sizeof(address.sun_path) - 1);
+         const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+         ::close(socket);
+       },
+       "pathsong: titled.pic in ", " is not a regular file", " *** ERROR ***"},
+      {"symbolic link loop", [] { fs::create_symlink("titled.pic", "titled.pic"); },
+       "Path not found in DataFileCheck: cannot open titled.pic in ",
+       " (" + std::string(std::strerror(ELOOP)) + ")", "Path not found in DataFileCheck"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    fs::create_directory(kOddFolder);
+    fs::current_path(kOddFolder);
+    c.make();
+    EXPECT_EQ(check(), ExitStatus::failure);
+    const std::string line =
+        std::string(c.before) + folder_.string() + std::string(kOddFolderShown) + c.after;
+    EXPECT_EQ(run_->host.terminalLines(), std::vector<std::string>{line});
+    EXPECT_TRUE(someRowReads(c.screenRow));
+  }
+}
+#endif
 
 TEST_F(DataFileCheckTest, QuittingAtTheErrorTextStillEndsWithAFailure) {
   // Escape or closing the window ends the wait, but the check has failed all the same.

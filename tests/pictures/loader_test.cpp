@@ -1,5 +1,8 @@
 // loader_test.cpp -- loadPicture's argument checks, clip rectangle, file errors and status.
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -106,6 +109,20 @@ void PrintTo(const FileErrorCase& c, std::ostream* out) {
   *out << c.name;
 }
 
+#ifndef __EMSCRIPTEN__
+// A Unix socket's name in the file system, left there when the socket is closed.
+void bindSocket(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof(address.sun_path));
+  path.copy(address.sun_path, path.size());
+  const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(socket, 0);
+  EXPECT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+  ::close(socket);
+}
+#endif
+
 class LoaderFileErrorTest : public PictureTest,
                             public ::testing::WithParamInterface<FileErrorCase> {};
 
@@ -116,6 +133,10 @@ TEST_P(LoaderFileErrorTest, GivesItsStatusAndLeavesNoFileOpen) {
   writeFile(smallPicture(), "file.gif");
   ::mkdir((directory + "/dir").c_str(), 0700);
   ::mkfifo((directory + "/fifo").c_str(), 0600);
+  ASSERT_EQ(::symlink("loop", (directory + "/loop").c_str()), 0);
+#ifndef __EMSCRIPTEN__
+  bindSocket(directory + "/socket");
+#endif
   const int descriptors = openDescriptors();
   PictureRequest request = gameRequest(*workArea, directory + c.path, colourCount);
   EXPECT_EQ(loader.loadPicture(request, display.view()), kLoadFailed);
@@ -129,9 +150,11 @@ const FileErrorCase kFileErrorCases[] = {
     {"missingDirectory", "/nowhere/file.gif", 103},
     {"fileAsDirectory", "/file.gif/x.gif", 103},
     {"directoryAsFile", "/dir", 105},
-#ifndef __EMSCRIPTEN__  // Emscripten's file system makes no FIFO
-    {"fifoAsFile", "/fifo", 105},  // refused at once, without waiting for a writer
+#ifndef __EMSCRIPTEN__                 // Emscripten's file system makes no FIFO
+    {"fifoAsFile", "/fifo", 105},      // refused at once, without waiting for a writer
+    {"socketAsFile", "/socket", 105},  // which cannot be opened at all: refused the same
 #endif
+    {"symbolicLinkLoop", "/loop", 103},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, LoaderFileErrorTest, ::testing::ValuesIn(kFileErrorCases),

@@ -3,10 +3,49 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
 
 #include "picture_fixture.h"
+#include "support/screen_text.h"
 #include "support/scripted_run.h"
+
+namespace pathsong::testing {
+namespace {
+
+// The next allocation of exactly this many bytes fails, as on a machine without the memory.
+std::size_t failingSize = 0;
+
+}  // namespace
+}  // namespace pathsong::testing
+
+// AddressSanitizer keeps its own operator new, whose memory only its operator delete frees.
+#if defined(__SANITIZE_ADDRESS__)
+#define PATHSONG_FAILING_NEW 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PATHSONG_FAILING_NEW 0
+#endif
+#endif
+#ifndef PATHSONG_FAILING_NEW
+#define PATHSONG_FAILING_NEW 1
+
+// This program's allocations, of which the one of `failingSize` bytes fails. They come from
+// malloc, as the library's own do, so the library's operator delete frees them.
+void* operator new(std::size_t size) {
+  if (size != 0 && size == pathsong::testing::failingSize) {
+    pathsong::testing::failingSize = 0;
+    throw std::bad_alloc();
+  }
+  if (void* memory = std::malloc(size != 0 ? size : 1)) {
+    return memory;
+  }
+  throw std::bad_alloc();
+}
+#endif
 
 namespace pathsong::testing {
 namespace {
@@ -41,6 +80,30 @@ TEST_F(ShowPictureTest, DrawsOverTheScreenAndFlushesKeys) {
   EXPECT_EQ(screen.pixel(3, 470), textPixel);
   EXPECT_EQ(screen.colourRegisters()[15], (ColourRegister{60, 3, 30}));
   EXPECT_EQ(scripted.platform().pollKey(1), "");
+}
+
+TEST_F(ShowPictureTest, NoMemoryForTheWorkAreaGivesTheFatalReport) {
+  if (!PATHSONG_FAILING_NEW) {
+    GTEST_SKIP() << "the sanitizer's operator new cannot be made to fail";
+  }
+  writeFile(gif_writer::encode(16, 4, diagonalImage(16, 4), rampPalette(16)), "win.pic");
+  // The report waits for a new key after its pause: a key comes now and then.
+  scripted.host.setPlayer([](ScriptedHost& host) {
+    if (host.monotonicNow() % (kNanosPerSecond / 2) < pollInterval) {
+      host.pressKey("x");
+    }
+  });
+  scripted.run.game.pictureName = "win.pic";
+  failingSize = sizeof(PictureWorkArea);
+  EXPECT_EQ(exitStatusOf([&] { showPicture(scripted.run); }), ExitStatus::failure);
+  EXPECT_EQ(failingSize, 0U) << "the work area was never asked for";
+  EXPECT_EQ(scripted.host.terminalLines(),
+            std::vector<std::string>{"Out of memory in showPicture"});
+  bool shown = false;
+  for (int row = 1; row <= kTextRows; ++row) {
+    shown = shown || rowText(scripted.host.frame(), row) == "Out of memory in showPicture";
+  }
+  EXPECT_TRUE(shown);
 }
 
 TEST_F(ShowPictureTest, EmptyNameReportsAndDrawsNothing) {

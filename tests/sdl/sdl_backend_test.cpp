@@ -6,6 +6,7 @@
 #include <complex>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -293,14 +294,28 @@ TEST(SdlBackend, AWaitForInputEndsWhenAnEventComesOrAtItsDeadline) {
   EXPECT_GE(host->monotonicNow(), soon);
 }
 
-TEST(SdlBackend, ASignalBecomesAQuitRequestAtTheNextPump) {
-  auto host = openHost();
-  ASSERT_TRUE(host);
-  pump(*host);
-  EXPECT_FALSE(host->quitRequested());
-  std::raise(SIGTERM);
-  pump(*host);
-  EXPECT_TRUE(host->quitRequested());
+// Each signal, raised before the backend exists or while it runs, is a request to stop and
+// never the process's end. The flag lasts for the process, so each case runs in a child.
+TEST(SdlBackend, StopSignalsBecomeAQuitRequestBeforeAndAfterTheBackendOpens) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    for (const bool beforeOpening : {true, false}) {
+      SCOPED_TRACE(std::string(strsignal(signal)) + (beforeOpening ? " before" : " after"));
+      EXPECT_EXIT(
+          {
+            SdlHost::catchStopSignals();
+            if (beforeOpening) {
+              std::raise(signal);
+            }
+            auto host = openHost();
+            pump(*host);
+            const bool early = host->quitRequested();
+            std::raise(signal);
+            pump(*host);
+            std::_Exit(early == beforeOpening && host->quitRequested() ? 0 : 1);
+          },
+          ::testing::ExitedWithCode(0), "");
+    }
+  }
 }
 
 TEST(SdlBackend, ToneTimingHoldsWithOrWithoutADevice) {

@@ -6,6 +6,7 @@
 # and a game lost by a wrong pad, quits with Escape, and closes the window in a second run;
 # the tones of the first run go through SDL's disk audio driver and are measured afterwards.
 import argparse
+import contextlib
 import os
 import shutil
 import subprocess
@@ -182,6 +183,15 @@ def peak_memory_kib(pid):
             if line.startswith("VmHWM:"):
                 return int(line.split()[1])
     return 0
+
+
+@contextlib.contextmanager
+def ended_afterwards(game):
+    """The game, killed at the end if a failed check left it running."""
+    try:
+        yield game
+    finally:
+        kill_if_running(game)
 
 
 def expect_exit(process, what):

@@ -72,11 +72,11 @@ class Shot:
 class GameWindow:
     """The game's window on a display: find it by process id, look at it, drive it."""
 
-    def __init__(self, display_name, pid):
+    def __init__(self, display_name, pid, timeout=15):
         self.dpy = display.Display(display_name)
         self.root = self.dpy.screen().root
         self.pid = pid
-        self.window = wait_for("the game's window", self._find, timeout=15)
+        self.window = wait_for("the game's window", self._find, timeout=timeout)
         self.net_wm_pid = self.dpy.intern_atom("_NET_WM_PID")
 
     def _find(self):
@@ -141,6 +141,17 @@ class GameWindow:
         time.sleep(0.03)
         xtest.fake_input(self.dpy, X.KeyRelease, code)
         self.dpy.sync()
+
+    def key_chord(self, held, name):
+        """Presses `name` while `held` is down ("Alt_L", "Return"), as a person does."""
+        codes = [self.dpy.keysym_to_keycode(XK.string_to_keysym(k)) for k in (held, name)]
+        if 0 in codes:
+            raise Failure(f"no key code for {held} or {name}")
+        for kind, code in ((X.KeyPress, codes[0]), (X.KeyPress, codes[1]),
+                           (X.KeyRelease, codes[1]), (X.KeyRelease, codes[0])):
+            xtest.fake_input(self.dpy, kind, code)
+            self.dpy.sync()
+            time.sleep(0.03)
 
     def close(self):
         """Asks the window to close, as a window manager's close button does."""

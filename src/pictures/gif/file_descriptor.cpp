@@ -40,6 +40,10 @@ ReadOnlyFile openRegularFile(const std::string& name) {
   opened.file = FileDescriptor(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!opened.file.isOpen()) {
     opened.error = errno;
+    // A socket cannot be opened at all; it, like anything else there that is not a regular
+    // file, is refused as one.
+    struct stat status {};
+    opened.notRegular = ::stat(name.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
     return opened;
   }
   struct stat status {};

@@ -35,7 +35,7 @@ void SdlHost::Impl::addPointer() {
 void SdlHost::Impl::windowChanged(Uint8 change) {
   switch (change) {
     case SDL_WINDOWEVENT_CLOSE:
-      quit = true;
+      requestStop();
       return;
     case SDL_WINDOWEVENT_HIDDEN:
     case SDL_WINDOWEVENT_MINIMIZED:
@@ -58,7 +58,7 @@ void SdlHost::Impl::handle(const SDL_Event& event) {
   const ToggleKey toggle = fullScreenKeys.follow(event);
   switch (event.type) {
     case SDL_QUIT:
-      quit = true;
+      requestStop();
       break;
     case SDL_WINDOWEVENT:
       windowChanged(event.window.event);

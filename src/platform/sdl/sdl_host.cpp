@@ -7,20 +7,44 @@
 
 #include "platform/local_wall_clock.h"
 #include "platform/sdl/sdl_host_impl.h"
+#include "platform/terminal_text.h"
 
 namespace pathsong {
 
 namespace {
 
 constexpr Nanos kNanosPerMillisecond = 1'000'000;
-// SDL_WaitEventTimeout's timeout that waits for an event however long it takes.
-constexpr int kWaitForAnEvent = -1;
+// How often an endless wait looks whether a stop signal came, in milliseconds.
+constexpr int kStopSignalLook = 250;
 
 // Without a window system SDL falls back to drivers that show nothing at all. Only a caller
 // that asks for one by name (the tests) gets it; a player gets a clear error instead.
 bool showsNothing(const char* driver) {
   const std::string_view name = driver != nullptr ? driver : "";
   return name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
+// What the display's variables said, for the line that tells why no window system was found.
+std::string variableTold(const char* name) {
+  const char* value = SDL_getenv(name);
+  std::string told(name);
+  if (value == nullptr) {
+    told += " is unset";
+  } else {
+    told += " is \"";
+    told += terminalText(value);
+    told += '"';
+  }
+  return told;
+}
+
+std::string displaysTried() {
+  std::string tried = "(";
+  tried += variableTold("DISPLAY");
+  tried += ", ";
+  tried += variableTold("WAYLAND_DISPLAY");
+  tried += ')';
+  return tried;
 }
 
 bool askedFor(const char* driver) {
@@ -33,16 +57,17 @@ bool askedFor(const char* driver) {
 std::unique_ptr<SdlHost> SdlHost::create(std::string& error, WindowStart start) {
   auto impl = std::make_unique<Impl>();
   impl->windowStart = start;
-  // SDL turns SIGINT and SIGTERM into a quit event: the handler only sets a flag that
-  // the next poll or check point acts on.
+  // The program's own handlers (catchStopSignals) take SIGINT and SIGTERM from the first
+  // line of main; SDL's would replace them, and come only with its set-up.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    error = std::string("cannot open a display: ") + SDL_GetError();
+    error = "cannot open a display: " + terminalText(SDL_GetError()) + " " + displaysTried();
     return nullptr;
   }
   impl->subsystems.video = true;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (showsNothing(driver) && !askedFor(driver)) {
-    error = "cannot open a display: no window system found (is DISPLAY or WAYLAND_DISPLAY set?)";
+    error = "cannot open a display: no window system found " + displaysTried();
     return nullptr;
   }
   if (!impl->openWindow(error)) {
@@ -90,7 +115,14 @@ void SdlHost::waitForInput(Nanos deadline) {
   // No deadline at all (or one beyond SDL's count of milliseconds): only an event wakes it.
   const Nanos millis = (left + kNanosPerMillisecond - 1) / kNanosPerMillisecond;
   const bool timed = deadline < kNever && millis < std::numeric_limits<int>::max() - 1;
-  SDL_WaitEventTimeout(nullptr, timed ? static_cast<int>(millis) + 1 : kWaitForAnEvent);
+  if (timed) {
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(millis) + 1);
+  } else {
+    // A stop signal only sets its flag, and may be taken by a thread other than this one,
+    // so the endless wait looks at the flag now and then.
+    while (!stopRequested() && SDL_WaitEventTimeout(nullptr, kStopSignalLook) == 0) {
+    }
+  }
   impl_->justWaited = true;
 }
 
@@ -113,7 +145,7 @@ void SdlHost::hideSystemCursor() {
 }
 
 bool SdlHost::quitRequested() {
-  return impl_->quit;
+  return stopRequested();
 }
 
 bool SdlHost::nextInput(InputEvent& event) {

@@ -21,6 +21,10 @@ class SdlHost final : public Host {
   // in full screen when `start` asks for it.
   static std::unique_ptr<SdlHost> create(std::string& error,
                                          WindowStart start = WindowStart::window);
+  // Makes SIGTERM, SIGINT and SIGHUP (each unless ignored already) a request to stop that
+  // quitRequested reports, before or after create: the program calls it first of all, so
+  // no moment of its start-up ends by the signals' default action.
+  static void catchStopSignals();
   struct Impl;
   class Token {
     friend class SdlHost;

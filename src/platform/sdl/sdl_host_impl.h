@@ -52,6 +52,11 @@ struct AudioDevice {
   }
 };
 
+// Whether the process was asked to stop (a signal caught by SdlHost::catchStopSignals, the
+// window closed), and the request itself (sdl_stop_signals.cpp).
+bool stopRequested();
+void requestStop();
+
 struct SdlHost::Impl {
   QuietAlsa quietAlsa;       // outlives SDL, which may report through it to the end
   SdlSubsystems subsystems;  // SDL quits after everything below is gone
@@ -72,10 +77,12 @@ struct SdlHost::Impl {
   MouseReport pointer{};
   Nanos pumpedAt = 0;       // the stamp of what the current pump gathers
   bool justWaited = false;  // the last call was a wait, which asked the display itself
-  bool quit = false;
   Nanos toneEnds = 0;
 
   bool openWindow(std::string& error);
+  // A renderer of the kind asked for (SDL_RENDERER_ACCELERATED or _SOFTWARE) and the
+  // screen's texture on it; neither when SDL cannot make them.
+  void openRenderer(std::uint32_t kind);
   void openAudio();
   void show();
   void toggleFullScreen();

@@ -1,9 +1,13 @@
 // sdl_video.cpp -- the window: integer scaling, full screen, presentation and read-back.
+#include <sys/resource.h>
+
 #include <algorithm>
 
 #include "platform/colour_registers.h"
+#include "platform/sdl/sdl_full_screen.h"
 #include "platform/sdl/sdl_host_impl.h"
 #include "platform/sdl/sdl_window_icon.h"
+#include "platform/sdl/sdl_x_library.h"
 
 namespace pathsong {
 
@@ -28,6 +32,14 @@ int firstScale() {
   return std::max(1, std::min(across, down));
 }
 
+// Mesa's software rasteriser, the accelerated renderer of a machine without a graphics card,
+// reserves address space by the gigabyte and does not survive an allocation that fails: under
+// a limit on the address space it may crash where SDL's own software renderer plays.
+bool addressSpaceLimited() {
+  rlimit limit{};
+  return getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+}
+
 std::uint32_t widen(const ColourRegister& c) {
   const auto eight = [](std::uint8_t v) { return std::uint32_t{widenComponent(v)}; };
   return kOpaque | (eight(c.red) << 16) | (eight(c.green) << 8) | eight(c.blue);
@@ -41,12 +53,19 @@ bool SdlHost::Impl::openWindow(std::string& error) {
   window.reset(SDL_CreateWindow(
       kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
       kScreenHeight * scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-  if (window) {
-    renderer.reset(SDL_CreateRenderer(window.get(), -1, 0));
+  if (window && !addressSpaceLimited()) {
+    XErrorsNoted errors(window.get());
+    openRenderer(SDL_RENDERER_ACCELERATED);
+    if (errors.errorCame()) {
+      texture.reset();
+      renderer.reset();
+    }
   }
-  if (renderer) {
-    texture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight));
+  if (window && !texture) {
+    // SDL's software renderer draws into the window's own surface, which SDL would back
+    // with an accelerated renderer again unless told not to.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    openRenderer(SDL_RENDERER_SOFTWARE);
   }
   if (!texture) {
     error = std::string("cannot open a window: ") + SDL_GetError();
@@ -60,8 +79,17 @@ bool SdlHost::Impl::openWindow(std::string& error) {
   return true;
 }
 
+void SdlHost::Impl::openRenderer(std::uint32_t kind) {
+  texture.reset();
+  renderer.reset(SDL_CreateRenderer(window.get(), -1, kind));
+  if (renderer) {
+    texture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight));
+  }
+}
+
 void SdlHost::Impl::show() {
-  if (!shownBefore && windowStart == WindowStart::fullScreen) {
+  if (!shownBefore && windowStart == WindowStart::fullScreen && fullScreenOffered(window.get())) {
     SDL_SetWindowFullscreen(window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
   shownBefore = true;
@@ -71,8 +99,13 @@ void SdlHost::Impl::show() {
   repaint = true;
 }
 
+// Where full screen is not to be had the window stays a window: asking for it anyway would
+// leave SDL drawing for a size the window never got, the picture cut and shifted.
 void SdlHost::Impl::toggleFullScreen() {
   const bool full = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full && !fullScreenOffered(window.get())) {
+    return;
+  }
   SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   repaint = true;
 }

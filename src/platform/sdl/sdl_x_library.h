@@ -1,0 +1,54 @@
+// sdl_x_library.h -- the few calls of the X library that SDL does not make for the game.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+namespace pathsong {
+
+// The X library SDL already uses, reached by name; the program itself then needs no link of
+// its own to it. Nothing is usable where SDL does not run on X.
+class XLibrary {
+ public:
+  XLibrary();
+  ~XLibrary();
+  XLibrary(const XLibrary&) = delete;
+  XLibrary& operator=(const XLibrary&) = delete;
+
+  bool usable() const {
+    return internAtom != nullptr && getProperty != nullptr && rootWindow != nullptr &&
+           free != nullptr && setErrorHandler != nullptr && sync != nullptr;
+  }
+
+  decltype(&XInternAtom) internAtom = nullptr;
+  decltype(&XGetWindowProperty) getProperty = nullptr;
+  decltype(&XDefaultRootWindow) rootWindow = nullptr;
+  decltype(&XFree) free = nullptr;
+  decltype(&XSetErrorHandler) setErrorHandler = nullptr;
+  decltype(&XSync) sync = nullptr;
+
+ private:
+  void* library_;
+};
+
+// While it lives, an X protocol error on the window's display is noted instead of ending the
+// program, which is what the X library does with one by default. The graphics driver's set-up
+// can fail that way (a driver that cannot be loaded, too little memory), and then the window
+// is to take another renderer.
+class XErrorsNoted {
+ public:
+  explicit XErrorsNoted(SDL_Window* window);
+  ~XErrorsNoted();
+  XErrorsNoted(const XErrorsNoted&) = delete;
+  XErrorsNoted& operator=(const XErrorsNoted&) = delete;
+
+  // Whether an error came since the start; the requests made so far are answered first.
+  bool errorCame();
+
+ private:
+  XLibrary x_;
+  Display* display_ = nullptr;
+  XErrorHandler before_ = nullptr;
+};
+
+}  // namespace pathsong
