@@ -19,16 +19,13 @@
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/screen.h"
+#include "platform/tone_timer.h"
 
 namespace pathsong {
 
 // Timing of the machine the game was designed for.
 inline constexpr double kTicksPerSecond = 18.2065;
 inline constexpr int kTicksPerClockSecond = 18;                // ticks in one clock-event second
-inline constexpr double kToneTimerHertz = 1193182.0 / 2048.0;  // about 582.6 Hz
-inline constexpr int kMinToneHertz = 37;
-inline constexpr int kMaxToneHertz = 32767;
-inline constexpr int kMaxToneDuration = 65535;
 
 // Pacing on this platform: polls due on a grid of 1 ms deadlines, a delay unit of half a
 // second, at most one present per display frame.
@@ -41,8 +38,6 @@ inline constexpr Nanos kLongestSleep = 16'000'000;
 
 // The clock event's interval is at least one second and at most one day.
 inline constexpr int kMaxClockSeconds = 86400;
-// Duration units: n = d * 22 periods, N = n + n div 2 periods of the tone timer.
-inline constexpr int kTonePeriodsPerUnit = 22;
 // Calibration stops after this many ticks of the monotonic clock even when the time of
 // day never passes its target (it falls back to 0 at midnight).
 inline constexpr int kCalibrationBoundTicks = 20;
@@ -142,6 +137,9 @@ class Platform final : public FatalReporter {
 
   // Waits for the tone before it to end (no check point), then starts f Hz for d units.
   void playTone(int hertz, int duration);
+  // True from a tone's start until its length has passed on the monotonic clock or it was
+  // silenced; the same on every backend, with or without a sound device.
+  bool toneSounding() { return tone_.sounding(host_.monotonicNow()); }
 
   // Seconds since midnight in hundredths, quantised to ticks.
   double timeOfDay();
@@ -224,7 +222,7 @@ class Platform final : public FatalReporter {
   Nanos lastPollRan_ = -kNever;  // when the last poll ran: a longer gap owes no polls
   Nanos lastWake_ = 0;
   Nanos lastPresent_ = 0;
-  Nanos toneEnds_ = 0;
+  ToneTimer tone_;
   long calibrationCount_ = 0;
   ExitStatus quitStatus_ = ExitStatus::success;
   bool graphicsBegun_ = false;

@@ -1,6 +1,8 @@
 // tones.cpp -- playTone: one tone at a time, a new one waiting for the one before it.
+//
+// The tone's end is kept here (ToneTimer) for every backend, which only starts and stops
+// the sound.
 #include <algorithm>
-#include <cmath>
 
 #include "platform/platform.h"
 
@@ -23,24 +25,24 @@ void Platform::playTone(int hertz, int duration) {
     return;
   }
   waitForTone();
-  const long n = std::lround(duration * static_cast<double>(kTonePeriodsPerUnit));
-  const long periods = n + n / 2;
-  const double seconds = static_cast<double>(periods) / kToneTimerHertz;
+  const double seconds = toneSeconds(duration);
   host_.startTone(hertz, seconds);
-  toneEnds_ = host_.monotonicNow() + static_cast<Nanos>(std::llround(seconds * kNanosPerSecond));
+  tone_.started(host_.monotonicNow(), seconds);
 }
 
 void Platform::silenceTone() {
-  host_.stopTone();
-  toneEnds_ = host_.monotonicNow();
+  if (toneSounding()) {
+    host_.stopTone();
+    tone_.stopped(host_.monotonicNow());
+  }
 }
 
 void Platform::waitForTone() {
   // Not a check point: a clock event that falls due meanwhile stays pending, and input
   // that comes waits for the next poll.
   // A closed window ends the wait: the next check point or poll ends the program.
-  while (host_.toneSounding() && !host_.quitRequested()) {
-    const Nanos end = std::max(toneEnds_, host_.monotonicNow() + pollInterval);
+  while (toneSounding() && !host_.quitRequested()) {
+    const Nanos end = std::max(tone_.endsAt(), host_.monotonicNow() + pollInterval);
     sleepFor(Listen::delay, end, end);
   }
 }

@@ -250,10 +250,15 @@ TEST(SdlBackend, ToneTimingHoldsWithOrWithoutADevice) {
   ASSERT_TRUE(host);
   EXPECT_TRUE(host->audioAvailable()) << "the disk driver gives a device";
   EXPECT_GT(host->audioSampleRate(), 0);
-  host->startTone(1000, 0.05);
-  EXPECT_TRUE(host->toneSounding());
-  host->stopTone();
-  EXPECT_FALSE(host->toneSounding());
+  // The platform keeps the tone's time on the real clock: a second tone waits out the first.
+  Platform platform(*host);
+  platform.playTone(1000, 3);
+  EXPECT_TRUE(platform.toneSounding());
+  const Nanos firstStarted = host->monotonicNow();
+  platform.playTone(500, 3);
+  EXPECT_GE(host->monotonicNow() - firstStarted, std::llround(99 / 582.6 * 0.99 * kNanosPerSecond));
+  platform.playTone(500, 0);
+  EXPECT_FALSE(platform.toneSounding());
 }
 
 // Zero crossings from below over a whole number of seconds give the frequency.

@@ -1,7 +1,6 @@
 // sdl_audio.cpp -- the tone generator on an SDL audio device, or silence without one.
 #include <dlfcn.h>
 
-#include <algorithm>
 #include <iostream>
 
 #include "platform/sdl/sdl_host_impl.h"
@@ -74,7 +73,6 @@ void SdlHost::Impl::openAudio() {
 }
 
 void SdlHost::startTone(double hertz, double seconds) {
-  impl_->toneEnds = monotonicNow() + static_cast<Nanos>(seconds * kNanosPerSecond);
   if (impl_->audio.id != 0) {
     // The wave table is built outside the lock, so the callback never waits for it.
     impl_->audio.synth->prepare(hertz);
@@ -85,18 +83,11 @@ void SdlHost::startTone(double hertz, double seconds) {
 }
 
 void SdlHost::stopTone() {
-  impl_->toneEnds = std::min(impl_->toneEnds, monotonicNow());
   if (impl_->audio.id != 0) {
     SDL_LockAudioDevice(impl_->audio.id);
     impl_->audio.synth->stop();
     SDL_UnlockAudioDevice(impl_->audio.id);
   }
-}
-
-// The tone's length is kept on the monotonic clock, so the timing is the same with and
-// without a device.
-bool SdlHost::toneSounding() {
-  return monotonicNow() < impl_->toneEnds;
 }
 
 bool SdlHost::audioAvailable() const {

@@ -73,7 +73,6 @@ struct SdlHost::Impl {
   Nanos pumpedAt = 0;       // the stamp of what the current pump gathers
   bool justWaited = false;  // the last call was a wait, which asked the display itself
   bool quit = false;
-  Nanos toneEnds = 0;
 
   bool openWindow(std::string& error);
   void openAudio();
