@@ -1,5 +1,6 @@
 // sdl_events.cpp -- window, keyboard and mouse events, gathered once per wake and stamped.
 #include <algorithm>
+#include <utility>
 
 #include "platform/sdl/sdl_host_impl.h"
 #include "platform/sdl/sdl_keys.h"
@@ -40,6 +41,8 @@ void SdlHost::Impl::addPointer() {
 
 void SdlHost::Impl::handle(const SDL_Event& event) {
   const ToggleKey toggle = fullScreenKeys.follow(event);
+  // The text of a volume key (Ctrl+Minus types "-" on some systems) comes right after it.
+  const bool afterSoundKey = std::exchange(soundKeyText, false);
   switch (event.type) {
     case SDL_QUIT:
       quit = true;
@@ -53,6 +56,9 @@ void SdlHost::Impl::handle(const SDL_Event& event) {
       }
       break;
     case SDL_TEXTINPUT:
+      if (afterSoundKey) {
+        break;
+      }
       // Each character of the typed text is a key; the game knows printable ASCII only.
       for (const char* c = event.text.text; *c != '\0'; ++c) {
         const auto code = static_cast<unsigned char>(*c);
@@ -66,6 +72,9 @@ void SdlHost::Impl::handle(const SDL_Event& event) {
         toggleFullScreen();
       } else if (toggle == ToggleKey::held) {
         break;
+      } else if (const SoundKey sound = soundKeyOf(event.key.keysym); sound != SoundKey::none) {
+        changeSound(sound);
+        soundKeyText = true;
       } else if (auto key = keyStringOf(event.key.keysym)) {
         addKey(std::move(*key));
       }

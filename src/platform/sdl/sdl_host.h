@@ -10,6 +10,7 @@
 
 #include "platform/command_line.h"
 #include "platform/host.h"
+#include "platform/settings.h"
 
 namespace pathsong {
 
@@ -18,9 +19,11 @@ class SdlHost final : public Host {
   // Opens the display (a hidden window until the graphics session begins) and the audio
   // device. Returns nothing and a one-line reason when there is no display; a missing
   // audio device only makes the tones silent, with a note on stderr. The window first shows
-  // in full screen when `start` asks for it.
+  // in full screen when `start` asks for it. With `settings` the tones play at its volume
+  // and mute, and a change of them or of full screen is kept there.
   static std::unique_ptr<SdlHost> create(std::string& error,
-                                         WindowStart start = WindowStart::window);
+                                         WindowStart start = WindowStart::window,
+                                         RememberedSettings* settings = nullptr);
   struct Impl;
   class Token {
     friend class SdlHost;
@@ -53,6 +56,9 @@ class SdlHost final : public Host {
   int audioSampleRate() const;
   bool readFrame(std::vector<std::uint32_t>& rgb);
   bool fullScreen() const;
+  // The volume and the mute the tones play at now, and whether the device is open.
+  Settings sound() const;
+  bool audioOpen() const;
   // Resizes the window as a person dragging its edge would, for the scaling tests.
   void resizeWindow(int width, int height);
 

@@ -78,6 +78,9 @@ void SdlHost::Impl::toggleFullScreen() {
   const bool full = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   repaint = true;
+  if (remembered != nullptr) {
+    remembered->setFullScreen(!full);
+  }
 }
 
 void SdlHost::present(const Pixels& pixels, const Palette& palette) {

@@ -6,6 +6,8 @@
 #include <complex>
 #include <numbers>
 
+#include "platform/sound_level.h"
+
 namespace pathsong {
 
 namespace {
@@ -42,7 +44,9 @@ std::vector<float> squareTable(double hertz, int sampleRate) {
 }  // namespace
 
 ToneSynth::ToneSynth(int sampleRate)
-    : sampleRate_(sampleRate), gainStep_(1.0 / std::max(1.0, kToneFadeSeconds * sampleRate)) {}
+    : sampleRate_(sampleRate),
+      gainStep_(1.0 / std::max(1.0, kToneFadeSeconds * sampleRate)),
+      volumeStep_(1.0 / std::max(1.0, kVolumeRampSeconds * sampleRate)) {}
 
 void ToneSynth::prepare(double hertz) {
   if (!tables_.contains(hertz)) {
@@ -61,6 +65,10 @@ void ToneSynth::stop() {
   remaining_ = 0;
 }
 
+void ToneSynth::setVolume(double gain) {
+  volumeTarget_ = std::clamp(gain, 0.0, 1.0);
+}
+
 void ToneSynth::render(std::span<float> out) {
   for (float& sample : out) {
     sample = nextSample();
@@ -76,7 +84,13 @@ float ToneSynth::nextSample() {
     gain_ = std::max(0.0, gain_ - gainStep_);
   }
   if (gain_ == 0.0 || table_ == nullptr) {
+    volume_ = volumeTarget_;  // nothing sounds, so the new level needs no ramp
     return 0.0F;
+  }
+  if (volume_ < volumeTarget_) {
+    volume_ = std::min(volumeTarget_, volume_ + volumeStep_);
+  } else if (volume_ > volumeTarget_) {
+    volume_ = std::max(volumeTarget_, volume_ - volumeStep_);
   }
   // Read between two entries of the period, so the pitch is exact whatever the rate.
   const std::vector<float>& table = *table_;
@@ -88,7 +102,7 @@ float ToneSynth::nextSample() {
   const double value = a + (b - a) * fraction;
   phase_ += step_;
   phase_ -= std::floor(phase_);
-  return static_cast<float>(value * gain_ * kToneLevel);
+  return static_cast<float>(value * gain_ * volume_ * kToneLevel);
 }
 
 }  // namespace pathsong
