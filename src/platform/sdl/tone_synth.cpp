@@ -76,6 +76,9 @@ void ToneSynth::render(std::span<float> out) {
 }
 
 float ToneSynth::nextSample() {
+  if (gain_ == 0.0) {
+    volume_ = volumeTarget_;  // nothing is heard yet, so the new level needs no ramp
+  }
   const bool sounding = remaining_ > 0;
   if (sounding) {
     --remaining_;
@@ -84,7 +87,6 @@ float ToneSynth::nextSample() {
     gain_ = std::max(0.0, gain_ - gainStep_);
   }
   if (gain_ == 0.0 || table_ == nullptr) {
-    volume_ = volumeTarget_;  // nothing sounds, so the new level needs no ramp
     return 0.0F;
   }
   if (volume_ < volumeTarget_) {
