@@ -16,7 +16,8 @@ inline constexpr int kVolumeStep = 10;
 // long enough that the wave never jumps (a click).
 inline constexpr double kVolumeRampSeconds = 0.005;
 
-enum class SoundKey { none, muteToggle, quieter, louder };
+// The page (sound.js) is handed these numbers.
+enum class SoundKey { none = 0, muteToggle = 1, quieter = 2, louder = 3 };
 
 // The sound settings after one press of `key`.
 inline Settings afterSoundKey(Settings settings, SoundKey key) {
@@ -34,6 +35,18 @@ inline Settings afterSoundKey(Settings settings, SoundKey key) {
       break;
   }
   return settings;
+}
+
+// The ear (and the K-weighting of a loudness meter) hears little of a 50 Hz buzz: at the
+// pads' peak level the error beep measured 5 LU under them. Tones below the pads are
+// played this much higher, so the beep sounds a little louder than a pad, as a warning
+// should (bench/tone_loudness.py).
+inline constexpr double kLowestPadHertz = 500.0;
+inline constexpr double kLowToneBoost = 2.0;  // +6 dB
+
+// The factor on the level of a tone of `hertz`, for its loudness.
+inline double toneLoudnessFactor(double hertz) {
+  return hertz < kLowestPadHertz ? kLowToneBoost : 1.0;
 }
 
 // The factor on a tone's full level: the square of the volume's share, so equal steps sound

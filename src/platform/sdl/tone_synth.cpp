@@ -58,6 +58,7 @@ void ToneSynth::start(double hertz, double seconds) {
   prepare(hertz);
   table_ = &tables_.at(hertz);
   step_ = hertz / sampleRate_;
+  level_ = kToneLevel * toneLoudnessFactor(hertz);
   remaining_ = std::lround(seconds * sampleRate_);
 }
 
@@ -104,7 +105,7 @@ float ToneSynth::nextSample() {
   const double value = a + (b - a) * fraction;
   phase_ += step_;
   phase_ -= std::floor(phase_);
-  return static_cast<float>(value * gain_ * volume_ * kToneLevel);
+  return static_cast<float>(value * gain_ * volume_ * level_);
 }
 
 }  // namespace pathsong

@@ -52,7 +52,8 @@ class ToneSynth {
   long remaining_ = 0;     // samples still to sound at full level
   double gain_ = 0.0;      // 0 to 1, moved towards its target by the ramps
   double gainStep_ = 0.0;  // per sample
-  double volume_ = 1.0;    // the factor heard now
+  double level_ = kToneLevel;  // the sounding tone's own level (toneLoudnessFactor)
+  double volume_ = 1.0;        // the factor heard now
   double volumeTarget_ = 1.0;
   double volumeStep_ = 0.0;  // per sample
 };
