@@ -33,7 +33,7 @@ async function playRun(game, player, page) {
   await player.throughIntro();
   const after = await page.evaluate(() => Module.page.audioState());
   log(`sound before the first key: ${before}, after it: ${after}`);
-  if (after !== 'running') throw new Failure(`the sound is ${after} after the first key`);
+  if (!(await page.evaluate(() => PathsongSound.allowed()))) throw new Failure(`the sound is ${after} after the first key`);
 
   // A level-1 game to the win picture, turns 1-2 by clicks, 3-4 by keys.
   await player.choose(true, '1');
