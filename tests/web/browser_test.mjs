@@ -15,6 +15,7 @@ import path from 'node:path';
 import { parseArgs } from 'node:util';
 import { ENDED_LINE, Failure, GamePage, Player, References, TONE_TIMER_HERTZ, REACTION,
   WATCH_SCRIPT, launch, loadPlaywright, log, serve, sleep, textRows, waitFor } from './player.mjs';
+import { soundRuns } from './sound_runs.mjs';
 
 const FROZEN = 2000;
 
@@ -196,11 +197,13 @@ async function main() {
     await page.addInitScript(WATCH_SCRIPT);
     const game = new GamePage(page);
     Object.assign(game, {origin, site: values.site, shots: values.shots});
-    const player = new Player(game, new References(values.inspector, values.assets));
+    const references = new References(values.inspector, values.assets);
+    const player = new Player(game, references);
     const runs = [['play', () => playRun(game, player, page)], ['file', () => fileRun(game, page)],
       ['full screen', () => fullScreenRun(game, player, page)],
       ['high density', () => highDensityRun(game, page)],
-      ['small window', () => smallWindowRun(game, page)]];
+      ['small window', () => smallWindowRun(game, page)],
+      ...soundRuns(game, player, page, references)];
     count = runs.length;
     for (const [name, run] of runs) {
       try {

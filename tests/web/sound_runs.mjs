@@ -1,16 +1,10 @@
-// sound_test.mjs -- the page's volume and mute in headless Chromium: its controls and keys,
-// kept over a reload, a page without localStorage, and an AudioContext that sleeps in silence.
-//
-//   node sound_test.mjs --site build-web/site --inspector build-web/tools/.../picture-inspect.js
-//                       --assets assets
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import { parseArgs } from 'node:util';
-import { Failure, GamePage, Player, References, REACTION, WATCH_SCRIPT, launch, loadPlaywright,
-  log, serve, sleep, waitFor } from './player.mjs';
+// sound_runs.mjs -- the page's volume and mute in headless Chromium: its controls and keys,
+// kept over a reload, a page without localStorage, and an AudioContext that sleeps in
+// silence. browser_test.mjs plays these runs after its own.
+import { Failure, GamePage, Player, REACTION, WATCH_SCRIPT, log, sleep, waitFor } from './player.mjs';
 
 const DEFAULT_VOLUME = 63;
+const VIEWPORT = {width: 800, height: 640};  // the canvas at 1:1, as launch() opens it
 const SILENCE_BEFORE_SUSPENDING = 1000;
 
 const settings = (page) => page.evaluate(() => PathsongSound.settings());
@@ -27,6 +21,7 @@ function expectSound(what, seen, volume, muted) {
 }
 
 async function openAtTheTitle(game, player, page) {
+  await page.setViewportSize(VIEWPORT);  // whatever the run before left
   await page.goto(game.origin);
   await game.locate();
   await player.awaitPrompt('titled.pic', [29, 30]);
@@ -94,7 +89,7 @@ async function sleepRun(game, player, page) {
 
 // A private window may refuse localStorage, or find it full: the page plays on, and the
 // volume still changes (for this visit).
-async function noStorageRun(game, player, context, references, storage) {
+async function noStorageRun(game, context, references, storage) {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -123,46 +118,11 @@ async function noStorageRun(game, player, context, references, storage) {
   }
 }
 
-async function main() {
-  const {values} = parseArgs({options: {site: {type: 'string'}, inspector: {type: 'string'},
-    assets: {type: 'string'}}});
-  const {server, origin} = await serve(values.site);
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pathsong-chromium-'));
-  const context = await launch(await loadPlaywright(), profile);
-  let failed = 0;
-  let count = 0;
-  try {
-    const page = context.pages()[0] || await context.newPage();
-    const errors = [];
-    page.on('pageerror', (error) => errors.push(error.message));
-    await page.addInitScript(WATCH_SCRIPT);
-    const game = new GamePage(page);
-    Object.assign(game, {origin});
-    const references = new References(values.inspector, values.assets);
-    const player = new Player(game, references);
-    const runs = [['kept over a reload', () => keptRun(game, player, page)],
-      ['keys', () => keysRun(game, player, page)],
-      ['asleep in silence', () => sleepRun(game, player, page)],
-      ['no localStorage', () => noStorageRun(game, player, context, references, 'refused')],
-      ['localStorage full', () => noStorageRun(game, player, context, references, 'full')]];
-    count = runs.length;
-    for (const [name, run] of runs) {
-      try {
-        await run();
-        if (errors.length) throw new Failure(`the page threw: ${errors.splice(0).join('; ')}`);
-        log(`${name}: passed`);
-      } catch (error) {
-        failed++;
-        log(`${name}: FAILED: ${error.message}`);
-      }
-    }
-  } finally {
-    await context.close();
-    server.kill();
-    fs.rmSync(profile, {recursive: true, force: true});
-  }
-  log(`${count - failed} passed, ${failed} failed`);
-  process.exit(failed ? 1 : 0);
+// The runs of this file, for the browser test to play after its own.
+export function soundRuns(game, player, page, references) {
+  return [['sound kept over a reload', () => keptRun(game, player, page)],
+    ['sound keys', () => keysRun(game, player, page)],
+    ['sound asleep in silence', () => sleepRun(game, player, page)],
+    ['no localStorage', () => noStorageRun(game, page.context(), references, 'refused')],
+    ['localStorage full', () => noStorageRun(game, page.context(), references, 'full')]];
 }
-
-await main();
