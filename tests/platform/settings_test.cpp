@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -160,14 +161,29 @@ TEST_F(SettingsTest, AReadOnlyFileIsReadAndStillReplaced) {
 }
 
 TEST_F(SettingsTest, AnUnreadableFileGivesTheDefaultsAndOneLine) {
-  if (::geteuid() == 0) {
-    GTEST_SKIP() << "root reads every file";
-  }
   write(settingsText(kChanged));
   fs::permissions(path_, fs::perms::none);
-  EXPECT_EQ(file().load(), Settings{});
-  ASSERT_EQ(lines_.size(), 1U);
-  EXPECT_NE(lines_[0].find("Permission denied"), std::string::npos) << lines_[0];
+  const auto readWithoutPermission = [this] {
+    const bool read = file().load() == Settings{};
+    return read && lines_.size() == 1 && lines_[0].find("Permission denied") != std::string::npos;
+  };
+  if (::geteuid() != 0) {
+    EXPECT_TRUE(readWithoutPermission()) << (lines_.empty() ? "nothing told" : lines_[0]);
+    return;
+  }
+  // Root reads every file: the reading is done by a child that is nobody.
+  fs::permissions(folder_, fs::perms::owner_all | fs::perms::others_exec);
+  fs::permissions(folder_ / "pathsong", fs::perms::owner_all | fs::perms::others_exec);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    const bool dropped = ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+    ::_exit(dropped && readWithoutPermission() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST_F(SettingsTest, SavingMakesTheFoldersAndReplacesTheFileWhole) {
