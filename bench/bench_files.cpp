@@ -153,6 +153,17 @@ std::vector<BenchFile> benchFiles() {
       file.bytes = gif_writer::encode(kScreenWidth, kScreenHeight, pixels, palette, options);
     }
   }
+  std::vector<gif_writer::Rgb> fullPalette(kFullColours);
+  const std::vector<std::uint8_t> noise256 =
+      testing::makeArt(testing::Art::noise, kScreenWidth, kScreenHeight, kFullColours, 11);
+  for (gif_writer::Interlace interlace : {gif_writer::Interlace::no, gif_writer::Interlace::yes}) {
+    gif_writer::EncodeOptions options;
+    options.interlace = interlace;
+    BenchFile& file = files.emplace_back();
+    file.name = interlace == gif_writer::Interlace::yes ? "noise256-interlaced" : "noise256";
+    file.bytes = gif_writer::encode(kScreenWidth, kScreenHeight, noise256, fullPalette, options);
+    file.colours = kFullColours;
+  }
   for (BenchFile& file : files) {
     greyTable(file.bytes);
     file.descriptor = ::memfd_create(file.name.c_str(), MFD_CLOEXEC);
@@ -164,6 +175,25 @@ std::vector<BenchFile> benchFiles() {
     file.path = "/proc/self/fd/" + std::to_string(file.descriptor);
   }
   return files;
+}
+
+PictureRequest benchRequest(const BenchFile& file, PictureWorkArea& area,
+                            std::int16_t& colourCount) {
+  PictureRequest request = gameRequest(area, file.path, colourCount);
+  if (file.colours == kFullColours) {
+    request.displayMode = DisplayMode::linear256;
+    request.bytesPerLine = kScreenWidth;
+  }
+  return request;
+}
+
+PictureDisplay benchDisplay(const BenchFile& file, Pixels& indices, Pixels& spareScreen,
+                            std::span<ColourRegister, kColourRegisterCount> colours,
+                            std::span<std::uint8_t, kScreenColours> paletteRegisters) {
+  if (file.colours == kFullColours) {
+    return PictureDisplay{spareScreen, colours, paletteRegisters, indices};
+  }
+  return PictureDisplay{indices, colours, paletteRegisters, {}};
 }
 
 void closeBenchFiles(const std::vector<BenchFile>& files) {

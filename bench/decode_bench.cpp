@@ -1,5 +1,8 @@
 // decode_bench.cpp -- one picture per iteration: our loader against giflib, stb_image and Wuffs.
 //
+// The 256-colour pictures are decoded to the 256-colour linear layout, 640 bytes a line; the
+// others onto the game's 16-colour screen.
+//
 // Every file is given a grey colour table (entry i is (i, i, i)) so that stb_image's one-channel
 // output is the colour index; the compressed data is untouched. All decoders are first checked
 // to give the same indices. Wuffs takes part when its source was found at configure time. Ours
@@ -29,18 +32,20 @@ using namespace pathsong;
 using bench::BenchFile;
 
 constexpr std::size_t kScreenPixels = kScreenWidth * kScreenHeight;
-using Indices = std::array<std::uint8_t, kScreenPixels>;
+using Indices = Pixels;
 
-// Our loader with the game's arguments, onto a screen of indices.
+// Our loader with the game's arguments (or the 256-colour linear layout's), onto indices.
 struct OurDecoder {
   std::unique_ptr<PictureWorkArea> workArea = std::make_unique<PictureWorkArea>();
+  std::unique_ptr<Pixels> spareScreen = std::make_unique<Pixels>();
   std::array<ColourRegister, kColourRegisterCount> colours{};
   std::array<std::uint8_t, kScreenColours> paletteRegisters{};
   PictureLoader loader;
   bool decode(const BenchFile& file, Indices& indices) {
     std::int16_t colourCount = 0;
-    return loader.loadPicture(gameRequest(*workArea, file.path, colourCount),
-                              PictureDisplay{indices, colours, paletteRegisters, {}}) == 0;
+    return loader.loadPicture(
+               bench::benchRequest(file, *workArea, colourCount),
+               bench::benchDisplay(file, indices, *spareScreen, colours, paletteRegisters)) == 0;
   }
 };
 
@@ -150,6 +155,7 @@ int main(int argc, char** argv) {
   double slowestWuffs = 1e9;
   double gameUs = 0;
   double gameWuffsUs = 0;
+  double slowestFullWuffs = 1e9;
   std::printf("\n%-22s %10s %10s %10s %10s %8s %8s %8s\n", "picture", "ours us", "giflib us",
               "stb us", "wuffs us", "x giflib", "x stb", "x wuffs");
   for (const BenchFile& file : files) {
@@ -169,6 +175,9 @@ int main(int argc, char** argv) {
       gameUs += us;
       gameWuffsUs += wuffsUs;
     }
+    if (file.colours == bench::kFullColours && wuffsUs > 0) {
+      slowestFullWuffs = std::min(slowestFullWuffs, wuffsUs / us);
+    }
     std::printf("%-22s %10.1f %10.1f %10.1f %10.1f %8.2f %8.2f %8.2f\n", file.name.c_str(), us,
                 gifUs, stbUs, wuffsUs, gifUs / us, stbUs / us, wuffsUs / us);
   }
@@ -183,6 +192,11 @@ int main(int argc, char** argv) {
     std::printf("the game's pictures over wuffs: %.2f\n", gameWuffsUs / gameUs);
   } else {
     std::printf("the game's pictures over wuffs: left out\n");
+  }
+  if (slowestFullWuffs < 1e9) {
+    std::printf("256-colour pictures over wuffs: %.2f\n", slowestFullWuffs);
+  } else {
+    std::printf("256-colour pictures over wuffs: left out\n");
   }
   bench::closeBenchFiles(files);
   return 0;

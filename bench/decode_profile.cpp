@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
   const int times = argc > 2 ? std::atoi(argv[2]) : 1;
   const std::vector<bench::BenchFile> files = bench::benchFiles();
   auto workArea = std::make_unique<PictureWorkArea>();
-  auto screen = std::make_unique<Pixels>();
+  auto indices = std::make_unique<Pixels>();
+  auto spareScreen = std::make_unique<Pixels>();
   std::array<ColourRegister, kColourRegisterCount> colours{};
   std::array<std::uint8_t, kScreenColours> paletteRegisters{};
   PictureLoader loader;
@@ -31,8 +32,9 @@ int main(int argc, char** argv) {
     std::printf("%s: %zu bytes\n", file.name.c_str(), file.bytes.size());
     for (int i = 0; i < times; ++i) {
       std::int16_t colourCount = 0;
-      status = loader.loadPicture(gameRequest(*workArea, file.path, colourCount),
-                                  PictureDisplay{*screen, colours, paletteRegisters, {}});
+      status = loader.loadPicture(
+          bench::benchRequest(file, *workArea, colourCount),
+          bench::benchDisplay(file, *indices, *spareScreen, colours, paletteRegisters));
     }
   }
   bench::closeBenchFiles(files);

@@ -184,5 +184,31 @@ TEST_F(LzwTest, MinimumCodeSizeOneKeepsTwoBitCodes) {
   EXPECT_EQ(workArea->codeWidth, 2);
 }
 
+TEST_F(LzwTest, InterlacedLastRowIsCopiedWithoutReadingPastThePicture) {
+  // Three interlaced rows come as 0, 2, 1, so row 1 copies strings first written in the
+  // picture's last row. It starts with the last two pixels of row 2, a string the table made
+  // there: on display memory that ends with the picture, a copy in pieces from it would read
+  // past the memory's end (which the sanitizer run sees). The pixels must come back exactly.
+  constexpr int kWidth = 40;
+  constexpr int kHeight = 3;
+  auto image = noiseImage(kWidth, kHeight, 256, 5);
+  const auto lastRow = image.begin() + 2 * kWidth;
+  std::copy(lastRow + kWidth - 2, lastRow + kWidth, image.begin() + kWidth);
+  gif_writer::EncodeOptions options;
+  options.minCodeSize = 8;
+  options.interlace = gif_writer::Interlace::yes;
+  display.memory.assign(static_cast<std::size_t>(kWidth * kHeight), kUntouched);
+  ASSERT_EQ(load(gif_writer::encode(kWidth, kHeight, image, rampPalette(256), options),
+                 [](PictureRequest& r) {
+                   r.displayMode = DisplayMode::linear256;
+                   r.bytesPerLine = kWidth;
+                   r.screenMaxX = kWidth - 1;
+                   r.screenMaxY = kHeight - 1;
+                 }),
+            0)
+      << pictureStatusName(status());
+  EXPECT_TRUE(display.memory == image);
+}
+
 }  // namespace
 }  // namespace pathsong::testing

@@ -11,6 +11,8 @@ namespace pathsong {
 
 // A set flag byte of the work area (endOfFile, dataOver, isInterlaced, ...); clear is 0.
 inline constexpr std::uint8_t kFlagSet = 0xFF;
+// The 16-colour screen's pixels of one byte of a plane.
+inline constexpr std::int64_t kPixelsPerPlanarByte = 8;
 
 // One load's view of its work: the work area holds every changing value; the request and the
 // display are only read (the display's memory is written).
@@ -44,13 +46,15 @@ enum class RowEnd { more, imageDone };
 // moves to the next row.
 RowEnd finishRow(DecodeContext& context);
 
-// Decides whether the rows are decoded straight onto the display: when every row to be
-// decoded lands there whole and unchanged, each straight after the one before. Then keeps
+// rows_in_place.cpp. Decides whether the rows are decoded straight onto the display: when every row
+// to be decoded lands there whole and unchanged, each straight after the one before. Then keeps
 // what the display shows under the first row.
 void chooseRowsInPlace(DecodeContext& context);
 // The picture's first pixel on the display, when its rows are decoded in place.
 std::uint8_t* inPlaceImage(const DecodeContext& context);
-// Puts back what the display showed under the row being decoded in place.
+// Keeps in the row buffer what the display shows under the row about to be decoded in place,
+// and puts it back there when the load ends before the row is complete.
+void keepRowUnderneath(DecodeContext& context);
 void putBackRow(DecodeContext& context);
 
 }  // namespace pathsong

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -16,15 +15,33 @@ inline constexpr unsigned kByteBits = 8;
 inline constexpr unsigned kLoadBytes = 8;
 inline constexpr unsigned kFullBitCount = 56;
 
-// The mask of a code of each width.
-inline constexpr std::array<std::uint16_t, kMaxCodeWidth + 1> kCodeMasks{
-    0, 0x1, 0x3, 0x7, 0xF, 0x1F, 0x3F, 0x7F, 0xFF, 0x1FF, 0x3FF, 0x7FF, 0xFFF};
-
-// The width of the codes, and the mask that takes a code of that width.
+// The width of the codes, the mask that takes a code of that width, and the entry count at
+// which the width grows by one bit. The mask is the limit less one, in 12 bits.
 struct CodeWidth {
-  explicit CodeWidth(unsigned width) : bits(width), mask(kCodeMasks[width]) {}
   unsigned bits;
   unsigned mask;
+  unsigned limit;
+
+  // The width of `bits` bits in data whose codes start `initialBits` wide. Codes of one or
+  // two bits start with their first free code at or past the first limit, and keep their
+  // width: their limit lies above any entry count, 4096 higher than it would be.
+  static CodeWidth of(unsigned bits, unsigned initialBits) {
+    constexpr unsigned kNarrowestGrowing = 3;
+    const unsigned limit = (1u << bits) + (initialBits >= kNarrowestGrowing ? 0u : kMaxCodes);
+    return {bits, (limit - 1) & kCodeBits, limit};
+  }
+
+  // Widens by one bit when `entries`, below 4096, reaches the limit. No branch: the outcome
+  // of the comparison is added to the width and shifts the limit.
+  void grow(unsigned entries) {
+    const auto wider = static_cast<unsigned>(entries == limit);
+    bits += wider;
+    limit <<= wider;
+    mask = (limit - 1) & kCodeBits;
+  }
+
+ private:
+  static constexpr unsigned kCodeBits = kMaxCodes - 1;
 };
 
 // The bits of the sub-block not yet taken as codes. The lowest bitCount bits of `bits` are

@@ -3,7 +3,6 @@
 // decodeCodes takes the running values from the work area, decodes codes until the row is
 // full, the sub-block is used up or the data ends, stores the values back and says which;
 // decodeImage finishes the row or starts the next sub-block and calls it again.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -14,8 +13,6 @@
 
 namespace pathsong {
 namespace {
-
-using lzw::kNoCode;
 
 constexpr int kMaxMinimumCodeSize = 11;  // larger sizes would need codes above 12 bits
 
@@ -35,26 +32,29 @@ PictureStatus setUpCodes(PictureWorkArea& area) {
   area.firstFreeCode = static_cast<std::uint16_t>(clearCode + 2);
   area.initialWidth = static_cast<std::uint8_t>(minimumCodeSize + 1);
   area.codeWidth = area.initialWidth;
-  area.nextCode = area.firstFreeCode;
-  area.previousCode = kNoCode;  // the data's first code is taken as the code after a clear is
+  // The data's first code is taken as the code after a clear is.
+  area.nextCode = static_cast<std::uint16_t>(lzw::afterClear(clearCode));
+  area.previousCode = static_cast<std::uint16_t>(clearCode);
   area.currentRow = area.imageTop;
   area.rowPosition = area.imageLeft;
   return startSubBlock(area);
 }
 
-// Adds `entry` at nextCode, if the table has room. The code width grows by one bit when the
-// entry fills the codes of the current width, up to 12 bits; a full table stays as it is
-// until the next clear code.
+// Adds `entry` at nextCode, if the table has room, and widens the codes when the entry fills
+// the codes of the current width. The last entry, 4095, leaves the codes at 12 bits; a full
+// table stays as it is until the next clear code.
 void addEntry(PictureWorkArea& area, unsigned& nextCode, lzw::CodeWidth& width,
               std::uint32_t entry) {
-  if (nextCode >= kMaxCodes) {
+  if (nextCode >= kMaxCodes - 1) [[unlikely]] {
+    if (nextCode == kMaxCodes - 1) {
+      area.codeTable[nextCode] = entry;
+      ++nextCode;
+    }
     return;
   }
   area.codeTable[nextCode] = entry;
   ++nextCode;
-  if (nextCode == width.mask + 1 && width.bits < kMaxCodeWidth) {
-    width = lzw::CodeWidth(width.bits + 1);
-  }
+  width.grow(nextCode);
 }
 
 // Decodes codes into `strings` (TableStrings or ShownStrings) until the row is full, the
@@ -63,12 +63,10 @@ template <class Strings>
 CodesStop decodeCodes(PictureWorkArea& area, Strings& strings) {
   const unsigned clearCode = area.firstFreeCode - 2u;
   const unsigned endCode = clearCode + 1;
-  const unsigned firstFree = clearCode + 2;
   lzw::CodeReader reader{area.bitBuffer, area.bitCount, area.readPosition,
                          static_cast<unsigned>(area.readPosition + area.subBlockLeft)};
-  lzw::CodeWidth width(area.codeWidth);
+  lzw::CodeWidth width = lzw::CodeWidth::of(area.codeWidth, area.initialWidth);
   unsigned nextCode = area.nextCode;
-  unsigned previousCode = area.previousCode;
   // The rest of a string that ran past the end of the last row comes first.
   strings.placeWaiting();
 
@@ -82,29 +80,25 @@ CodesStop decodeCodes(PictureWorkArea& area, Strings& strings) {
       }
     }
     const unsigned code = reader.take(width);
-    if (code < nextCode && code - clearCode > 1) {
-      // A literal or a table entry (every code from firstFreeCode up to nextCode was entered
-      // since the last clear code, so before a table entry there is a previous code).
-      const std::uint32_t entry = strings.placeCode(code, previousCode);
-      if (previousCode != kNoCode) {
-        addEntry(area, nextCode, width, entry);
-      }
+    // Straight after a clear code nextCode is the end code: only a literal is then taken,
+    // and its entry goes to the end code's slot, which no code reads.
+    if (code < clearCode) {
+      addEntry(area, nextCode, width, strings.placeLiteral(code));
+    } else if (code > endCode && code < nextCode) {
+      addEntry(area, nextCode, width, strings.placeCode(code));
     } else if (code == clearCode) {
-      nextCode = firstFree;
-      width = lzw::CodeWidth(area.initialWidth);
-      previousCode = kNoCode;
-      continue;
+      nextCode = lzw::afterClear(clearCode);
+      width = lzw::CodeWidth::of(area.initialWidth, area.initialWidth);
     } else if (code == endCode) {
       stop = CodesStop::endCode;
       break;
-    } else if (code == nextCode && previousCode != kNoCode) {
+    } else if (code == nextCode) {
       // The entry about to be made: the previous string followed by its own first pixel.
-      addEntry(area, nextCode, width, strings.placeRepeat(previousCode));
+      addEntry(area, nextCode, width, strings.placeRepeat(code));
     } else {
       stop = CodesStop::badCode;
       break;
     }
-    previousCode = code;
   }
 
   area.bitBuffer = reader.bits;
@@ -113,7 +107,6 @@ CodesStop decodeCodes(PictureWorkArea& area, Strings& strings) {
   area.subBlockLeft = static_cast<std::uint16_t>(reader.blockEnd - reader.position);
   area.codeWidth = static_cast<std::uint8_t>(width.bits);
   area.nextCode = static_cast<std::uint16_t>(nextCode);
-  area.previousCode = static_cast<std::uint16_t>(previousCode);
   return stop;
 }
 
@@ -129,7 +122,7 @@ CodesStop decodeCodes(DecodeContext& context) {
     lzw::ShownStrings<false> strings(area, inPlaceImage(context));
     return decodeCodes(area, strings);
   }
-  lzw::TableStrings strings(area, area.previousCode);
+  lzw::TableStrings strings(area);
   return decodeCodes(area, strings);
 }
 
@@ -144,19 +137,13 @@ PictureStatus endEarly(DecodeContext& context, PictureStatus status) {
 
 }  // namespace
 
-void lzw::setUpShownRoots(PictureWorkArea& area) {
-  std::fill_n(area.codeTable.begin(), area.firstFreeCode - 2u, kNotShown);
-}
-
 PictureStatus decodeImage(DecodeContext& context) {
   PictureWorkArea& area = context.area;
   if (const PictureStatus status = setUpCodes(area); status != PictureStatus::ok) {
     return status;
   }
   chooseRowsInPlace(context);
-  if (area.rowsInPlace != 0) {
-    lzw::setUpShownRoots(area);
-  } else {
+  if (area.rowsInPlace == 0) {
     lzw::setUpRoots(area, area.firstFreeCode - 2u);
   }
   for (;;) {

@@ -21,14 +21,12 @@ namespace pathsong::lzw {
 // longest string the table can build). Where it starts is counted from the picture's first
 // pixel on the display, or, with bit 19 set, in the order of the data: the string then runs
 // on from the end of one row of an interlaced picture into the next row of the data, which
-// is elsewhere on the display. A picture whose rows come in order lies on the display in
-// that order too, and every entry counts on the display.
+// is elsewhere on the display, or lies in the picture's last row. A picture whose rows come in
+// order lies on the display in that order too, and every entry counts on the display.
 inline constexpr unsigned kStartBits = 19;
 inline constexpr std::uint32_t kStartMask = (1u << kStartBits) - 1;
 inline constexpr std::uint32_t kInDataOrder = 1u << kStartBits;
 inline constexpr unsigned kShownLengthShift = kStartBits + 1;
-// The entry of a root whose pixel is not on the display yet: no string is 0 pixels long.
-inline constexpr std::uint32_t kNotShown = kInDataOrder;
 // Rows are decoded in place only for pictures of fewer pixels than an entry can point to.
 inline constexpr std::uint32_t kMaxInPlacePixels = 1u << kStartBits;
 // Strings are copied in pieces of this many bytes where there is room for the last piece.
@@ -44,9 +42,6 @@ inline void copyInPieces(std::uint8_t* to, const std::uint8_t* from, unsigned co
     std::memcpy(to + at, piece, kCopyPiece);
   }
 }
-
-// No root has been shown yet: a root's entry comes to say where its pixel was first written.
-void setUpShownRoots(PictureWorkArea& area);
 
 // The table and the output of a picture whose rows are decoded in place, in the order of the
 // display or interlaced.
@@ -64,15 +59,22 @@ class ShownStrings {
     std::uint8_t* const rowStart = image + static_cast<std::ptrdiff_t>(row) * width_;
     out_ = rowStart + (area.rowPosition - area.imageLeft);
     rowEnd_ = rowStart + width_;
-    // Strings in the picture's last row count in the order of the data too, so that a copy
-    // in pieces from any other never reads past the picture.
-    breakEnd_ = row == height_ - 1 ? rowStart : rowEnd_;
+    // Strings in an interlaced picture's last row count in the order of the data, so that a
+    // copy in pieces from any other never reads past the picture; none is copied in pieces.
+    // There a literal's entry counts in the order of the data too: its place is counted
+    // from a picture start moved by the data's lead and the flag.
+    const bool lastOfInterlaced = kInterlaced && row == height_ - 1;
+    breakEnd_ = lastOfInterlaced ? rowStart : rowEnd_;
     dataAhead_ = (dataRow - row) * static_cast<std::int32_t>(width_);
+    literalBase_ = reinterpret_cast<std::uintptr_t>(image);
+    if (lastOfInterlaced) {
+      literalBase_ -= static_cast<std::uintptr_t>(dataAhead_) + kInDataOrder;
+    }
   }
 
   ~ShownStrings() {
     area_.rowPosition = static_cast<std::uint16_t>(area_.imageRight - (rowEnd_ - out_));
-    area_.previousMakes = made_;
+    area_.previousMakes = madeToCarryOver();
   }
   ShownStrings(const ShownStrings&) = delete;
   ShownStrings& operator=(const ShownStrings&) = delete;
@@ -93,21 +95,25 @@ class ShownStrings {
     area_.pendingCount = static_cast<std::uint16_t>(area_.pendingCount - count);
   }
 
-  // Each of the two writes a code's string and gives the entry the previous string makes
-  // with the string's first pixel: a literal or a table entry, and the code about to be made.
-  std::uint32_t placeCode(unsigned code, unsigned /*previousCode*/) {
+  // Each of the three writes a code's string and gives the entry the previous string makes
+  // with the string's first pixel: a literal, a table entry, and the code about to be made.
+  // A literal is one store, and its entry counts on the display (see madeToCarryOver for
+  // the one that ends an interlaced row).
+  std::uint32_t placeLiteral(unsigned code) {
+    const std::uint32_t made = made_;
+    made_ = literalOffset() | kLiteralMakes;
+    *out_++ = static_cast<std::uint8_t>(code);
+    return made;
+  }
+  std::uint32_t placeCode(unsigned code) {
     const std::uint32_t entry = area_.codeTable[code];
     const std::uint32_t made = made_;
     const unsigned length = entry >> kShownLengthShift;
     const std::uint8_t* const from = image_ + (entry & kStartMask);
     if ((entry & kInDataOrder) == 0 && hasRoomForPieces(length)) [[likely]] {
-      rememberString(length);
+      made_ = shownOffset() | (length + 1) << kShownLengthShift;
       copyInPieces(out_, from, length);
       out_ += length;
-    } else if (entry == kNotShown) {
-      area_.codeTable[code] = startHere(1) | 1u << kShownLengthShift;
-      rememberString(1);
-      *out_++ = static_cast<std::uint8_t>(code);
     } else {
       place(entry & (kStartMask | kInDataOrder), length);
     }
@@ -115,13 +121,14 @@ class ShownStrings {
   }
   // The code about to be made is the entry the previous string makes: the previous string
   // once more and its first pixel, the previous string being the one just written before it
-  // (or one that went on into a row of the data elsewhere).
-  std::uint32_t placeRepeat(unsigned /*previousCode*/) {
+  // (or one that went on into a row of the data elsewhere). made_ holds that entry, so the
+  // code itself, which the row-buffer strings need, tells nothing more here.
+  std::uint32_t placeRepeat(unsigned /*code*/) {
     const std::uint32_t made = made_;
     const unsigned length = made >> kShownLengthShift;
     const std::uint8_t* const from = image_ + (made & kStartMask);
     if ((made & kInDataOrder) == 0 && hasRoomForPieces(length)) [[likely]] {
-      rememberString(length);
+      made_ = shownOffset() | (length + 1) << kShownLengthShift;
       copyInPieces(out_, from, length - 1);
       out_[length - 1] = from[0];
       out_ += length;
@@ -133,10 +140,40 @@ class ShownStrings {
 
  private:
   // Whether a string of `length` pixels can be copied in pieces: the last piece stays in this
-  // row. Its reading stays in the picture: a string before the output ends before it, and
-  // one after it lies in a row that has another after it.
+  // row (and the row is not an interlaced picture's last). Its reading stays in the picture: a
+  // string before the output ends before it, and one after it lies in a row that has another after
+  // it. The string and one pixel more then end inside the row too, so its entry counts on the
+  // display without a test.
   bool hasRoomForPieces(unsigned length) const {
-    return length + kCopyPiece - 1 <= static_cast<unsigned>(rowEnd_ - out_);
+    return static_cast<std::ptrdiff_t>(length + kCopyPiece - 1) <= breakEnd_ - out_;
+  }
+
+  // The length of the entry a literal makes, in its place.
+  static constexpr std::uint32_t kLiteralMakes = 2u << kShownLengthShift;
+
+  // The output's place on the display, counted from the picture's first pixel.
+  std::uint32_t shownOffset() const { return static_cast<std::uint32_t>(out_ - image_); }
+
+  // The output's place for a literal's entry: on the display, or in the order of the data in
+  // an interlaced picture's last row.
+  std::uint32_t literalOffset() const {
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(out_) - literalBase_);
+  }
+
+  // The entry the previous string makes, for the next code. A literal (or any string) that
+  // ends an interlaced row makes an entry that runs on into the next row of the data, which
+  // lies elsewhere: it then counts in the order of the data. Only the last string of a row
+  // can end it, so this is settled once a row, not on every code.
+  std::uint32_t madeToCarryOver() const {
+    if constexpr (kInterlaced) {
+      const std::uint32_t start = made_ & kStartMask;
+      const std::uint32_t rowEnd = static_cast<std::uint32_t>(rowEnd_ - image_);
+      if ((made_ & kInDataOrder) == 0 && start + (made_ >> kShownLengthShift) > rowEnd) {
+        return (made_ & ~kStartMask) | kInDataOrder |
+               static_cast<std::uint32_t>(static_cast<std::int32_t>(start) + dataAhead_);
+      }
+    }
+    return made_;
   }
 
   // Where a string of `length` pixels written at the output now starts, for its entry: on the
@@ -148,7 +185,7 @@ class ShownStrings {
         return kInDataOrder | dataOffset();
       }
     }
-    return static_cast<std::uint32_t>(out_ - image_);
+    return shownOffset();
   }
 
   // The string written at the output now, `length` long, is the previous one for the next
@@ -214,7 +251,10 @@ class ShownStrings {
   std::int32_t dataAhead_;  // the output's place in the data less its place on the display
   std::uint8_t* out_;
   std::uint8_t* rowEnd_;
-  const std::uint8_t* breakEnd_;  // an interlaced picture's strings that run past it break
+  // An interlaced picture's strings that run past it break, and strings are copied in pieces
+  // only before it.
+  const std::uint8_t* breakEnd_;
+  std::uintptr_t literalBase_;  // where a literal's place is counted from
   std::uint32_t made_;
 };
 

@@ -28,8 +28,13 @@ inline constexpr std::uint32_t kOneColour = 1u << 19;
 inline constexpr unsigned kPrefixShift = 20;
 // Strings up to this long are written without a test on their length or colours.
 inline constexpr unsigned kShortString = 3;
-// previousCode after a clear code and at the start of the data: the next code makes no entry.
-inline constexpr unsigned kNoCode = 0xFFFF;
+
+// nextCode after a clear code and at the start of the data: the end code. The literal that
+// must follow makes its entry there like any other code, but no code reads the end code's
+// slot, so the decoder needs no test for a code without a previous one.
+constexpr unsigned afterClear(unsigned clearCode) {
+  return clearCode + 1;
+}
 
 inline unsigned lengthOf(std::uint32_t entry) {
   return (entry >> kLengthShift) & kLengthBits;
@@ -160,17 +165,20 @@ inline unsigned placeWaitingString(PictureWorkArea& area, unsigned rowPosition) 
 // The table and the output of a picture whose rows are built in the row buffer.
 class TableStrings {
  public:
-  TableStrings(PictureWorkArea& area, unsigned previousCode)
+  explicit TableStrings(PictureWorkArea& area)
       : area_(area),
         table_(area.codeTable.data()),
         row_(area.rowBuffer.data()),
         rowPosition_(area.rowPosition),
         imageLeft_(area.imageLeft),
         rowEnd_(area.imageRight),
-        clearCode_(area.firstFreeCode - 2u),
-        previousEntry_(previousCode != kNoCode ? table_[previousCode] : 0) {}
+        previousCode_(area.previousCode),
+        previousEntry_(table_[previousCode_]) {}
 
-  ~TableStrings() { area_.rowPosition = static_cast<std::uint16_t>(rowPosition_); }
+  ~TableStrings() {
+    area_.rowPosition = static_cast<std::uint16_t>(rowPosition_);
+    area_.previousCode = static_cast<std::uint16_t>(previousCode_);
+  }
   TableStrings(const TableStrings&) = delete;
   TableStrings& operator=(const TableStrings&) = delete;
 
@@ -179,26 +187,31 @@ class TableStrings {
   // The rest of a string that ran past the end of the last row.
   void placeWaiting() { rowPosition_ = placeWaitingString(area_, rowPosition_); }
 
-  // Each of the two writes a code's string and gives the entry the previous string makes
-  // with the string's first pixel: a literal or a table entry, and the code about to be made.
-  std::uint32_t placeCode(unsigned code, unsigned previousCode) {
-    const std::uint32_t entry = table_[code];
-    unsigned first = code & kPixelBits;
-    if (code < clearCode_) {
-      row_[rowPosition_++] = static_cast<std::uint8_t>(first);
-    } else {
-      first = placeString(code, 0);
-    }
-    const std::uint32_t made = entryAfter(previousCode, previousEntry_, first);
-    previousEntry_ = entry;
-    return made;
+  // Each of the three writes a code's string and gives the entry the previous string makes
+  // with the string's first pixel: a literal, a table entry, and `code`, the code about to be
+  // made, whose entry the next one builds on.
+  std::uint32_t placeLiteral(unsigned code) {
+    const unsigned pixel = code & kPixelBits;
+    row_[rowPosition_++] = static_cast<std::uint8_t>(pixel);
+    return madeWith(code, pixel);
   }
-  std::uint32_t placeRepeat(unsigned previousCode) {
-    previousEntry_ = entryAfter(previousCode, previousEntry_, placeString(previousCode, 1));
+  std::uint32_t placeCode(unsigned code) { return madeWith(code, placeString(code, 0)); }
+  std::uint32_t placeRepeat(unsigned code) {
+    previousEntry_ = entryAfter(previousCode_, previousEntry_, placeString(previousCode_, 1));
+    previousCode_ = code;
     return previousEntry_;
   }
 
  private:
+  // The entry the previous string makes with `first`, the first pixel of the string of
+  // `code`, which becomes the previous one.
+  std::uint32_t madeWith(unsigned code, unsigned first) {
+    const std::uint32_t made = entryAfter(previousCode_, previousEntry_, first);
+    previousCode_ = code;
+    previousEntry_ = table_[code];
+    return made;
+  }
+
   // Places the string of `code`, and when `extra` is 1 its first pixel once more, at the row
   // position; gives the string's first pixel.
   unsigned placeString(unsigned code, unsigned extra) {
@@ -231,7 +244,7 @@ class TableStrings {
   unsigned rowPosition_;
   const unsigned imageLeft_;
   const unsigned rowEnd_;
-  const unsigned clearCode_;
+  unsigned previousCode_;  // the code before the next one
   std::uint32_t previousEntry_;
 };
 

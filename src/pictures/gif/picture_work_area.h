@@ -13,15 +13,16 @@ inline constexpr int kMaxCodeWidth = 12;
 inline constexpr int kStringStackSize = 4096;
 inline constexpr int kColourTableSize = 768;  // 256 entries of red, green, blue
 inline constexpr int kFileBufferSize = 8192;
-inline constexpr int kPlaneRowBytes = 80;
-inline constexpr int kPlaneCount = 4;
+// Bytes at the end of the block where the layout of old staged a row of bit-plane bytes for
+// each of the four planes; this decoder has no use for them.
+inline constexpr int kReservedBytes = 4 * 80;
 
 // Which of the three row writers draws the rows.
 enum class RowWriter : std::uint8_t { planar16, linear256, planar256 };
 
 // Everything one load works on, in the order it lies in the block. loadPicture clears it at
-// the start of every call; nothing is allocated besides it. The plane rows stay in the
-// layout although this screen needs no staging of bit-plane bytes.
+// the start of every call; nothing is allocated besides it. The padding and reserved bytes
+// hold nothing: they keep the block at the size callers have always had.
 struct PictureWorkArea {
   // File buffer bookkeeping.
   std::uint16_t readPosition;
@@ -61,7 +62,8 @@ struct PictureWorkArea {
   std::uint8_t noGlobalTable;
   std::uint8_t isInterlaced;
   // LZW state: the table's first entry after the roots, the first code width, the entry the
-  // next string makes, and the code before the current one (none after a clear code).
+  // next string makes (the end code's slot straight after a clear code), and the code before
+  // the next one (read by the row-buffer strings only).
   std::uint16_t firstFreeCode;
   std::uint8_t initialWidth;
   std::uint16_t nextCode;
@@ -84,18 +86,21 @@ struct PictureWorkArea {
   std::uint32_t previousMakes;
   std::uint32_t pendingFrom;
   std::uint8_t rowsInPlace;
-  std::array<std::uint8_t, 3> unused;  // keeps the block at the size callers have always had
+  std::array<std::uint8_t, 3> padding;
   // Buffers.
   std::array<std::uint8_t, kRowBufferSize> rowBuffer;
   // The code table, one 32-bit entry per code (where the layout of old kept a 16-bit suffix
-  // table and a 16-bit prefix table): the last pixel of the code's string, its length, whether
-  // it is one colour, and the code of the string without its last pixel. lzw_table.h says
-  // how the bits are laid out; lzw_table.md shows the table at work.
+  // table and a 16-bit prefix table). What an entry holds depends on how the rows are
+  // written (README.md in this folder shows both):
+  // - rows built in the row buffer (lzw_table.h): the last pixel of the code's string, its
+  //   length, whether it is one colour, and the code of the string without its last pixel;
+  // - rows decoded in place (lzw_shown_strings.h): where the code's string starts, on the
+  //   display or in the order of the data, and its length. Roots have no entry there.
   std::array<std::uint32_t, kMaxCodes> codeTable;
   std::array<std::uint8_t, kStringStackSize> stringStack;
   std::array<std::uint8_t, kColourTableSize> colourTable;
   std::array<std::uint8_t, kFileBufferSize> fileBuffer;
-  std::array<std::array<std::uint8_t, kPlaneRowBytes>, kPlaneCount> planeRows;
+  std::array<std::uint8_t, kReservedBytes> reserved;
 };
 
 // The work area in 16-byte paragraphs, as pictureWorkAreaSize reports it.

@@ -6,13 +6,12 @@
 
 #include "pictures/gif/decoder.h"
 #include "pictures/gif/interlace.h"
-#include "pictures/gif/lzw_shown_strings.h"
 
 namespace pathsong {
 namespace {
 
 constexpr std::uint8_t kLowNibble = 0x0F;
-constexpr std::int64_t kPixelsPerPlanarByte = 8;
+constexpr std::uint8_t kAllBits = 0xFF;
 constexpr int kPlanar256Planes = 4;
 
 // A clipped span of one row: screen x of its first pixel, its screen y, its pixels.
@@ -23,39 +22,31 @@ struct Span {
   std::int32_t count;
 };
 
-// The 16-colour screen: the byte of pixel (x, y) is videoStart + y * bytesPerLine + x div 8
-// and its bit 7 - x mod 8, so a span is a run of consecutive pixels of the screen array,
-// cut where the screen ends.
-void writePlanar16(const DecodeContext& context, const Span& span) {
-  const PictureWorkArea& area = context.area;
-  const std::span<std::uint8_t> pixels = context.display.screenPixels;
-  const std::int64_t first =
-      (area.videoStart + static_cast<std::int64_t>(span.y) * area.bytesPerLine) *
-          kPixelsPerPlanarByte +
-      span.x;
-  const auto size = static_cast<std::int64_t>(pixels.size());
-  if (first >= size) {
-    return;
-  }
-  const auto count = static_cast<std::size_t>(std::min<std::int64_t>(span.count, size - first));
-  std::uint8_t* out = pixels.data() + first;
-  for (std::size_t i = 0; i < count; ++i) {
-    out[i] = span.source[i] & kLowNibble;
-  }
-}
-
-// The byte-per-pixel layout, cut where the display memory ends.
-void writeLinear256(const DecodeContext& context, const Span& span) {
-  const PictureWorkArea& area = context.area;
-  const std::span<std::uint8_t> memory = context.display.displayMemory;
-  const std::int64_t first =
-      area.videoStart + static_cast<std::int64_t>(span.y) * area.bytesPerLine + span.x;
+// The layouts of one byte a pixel: the 16-colour screen, where the byte of pixel (x, y) is
+// videoStart + y * bytesPerLine + x div 8 and its bit 7 - x mod 8, so that a span is a run of
+// consecutive pixels of the screen array which keep their low four bits; and the 256-colour
+// byte layout, one byte at videoStart + y * bytesPerLine + x. Cut where the memory ends.
+template <std::uint8_t kKeptBits>
+void writeBytes(std::span<std::uint8_t> memory, std::int64_t first, const Span& span) {
   const auto size = static_cast<std::int64_t>(memory.size());
   if (first >= size) {
     return;
   }
   const auto count = static_cast<std::size_t>(std::min<std::int64_t>(span.count, size - first));
-  std::copy_n(span.source, count, memory.data() + first);
+  std::transform(span.source, span.source + count, memory.data() + first,
+                 [](std::uint8_t pixel) { return static_cast<std::uint8_t>(pixel & kKeptBits); });
+}
+
+void writePlanar16(const DecodeContext& context, const Span& span) {
+  const PictureWorkArea& area = context.area;
+  const std::int64_t line = area.videoStart + static_cast<std::int64_t>(span.y) * area.bytesPerLine;
+  writeBytes<kLowNibble>(context.display.screenPixels, line * kPixelsPerPlanarByte + span.x, span);
+}
+
+void writeLinear256(const DecodeContext& context, const Span& span) {
+  const PictureWorkArea& area = context.area;
+  const std::int64_t line = area.videoStart + static_cast<std::int64_t>(span.y) * area.bytesPerLine;
+  writeBytes<kAllBits>(context.display.displayMemory, line + span.x, span);
 }
 
 // Four planes of a quarter of the memory each: pixel x in plane x mod 4 at byte
@@ -122,43 +113,6 @@ RowEnd nextInterlacedRow(PictureWorkArea& area) {
   return RowEnd::more;
 }
 
-// The memory the row writer draws on, when it draws a row's pixels unchanged, one byte each
-// in a line of `stride` bytes; empty otherwise. The 16-colour screen keeps a pixel's low four
-// bits, so it is such a memory when every pixel is below 16.
-std::span<std::uint8_t> unchangedMemory(const DecodeContext& context, std::int64_t& stride,
-                                        std::int64_t& lineOffset) {
-  const PictureWorkArea& area = context.area;
-  const std::int64_t y = area.imageTop + area.originY;
-  switch (area.rowWriter) {
-    case RowWriter::planar16:
-      if (area.firstFreeCode - 2u > kScreenColours) {
-        return {};
-      }
-      stride = static_cast<std::int64_t>(area.bytesPerLine) * kPixelsPerPlanarByte;
-      lineOffset = (area.videoStart + y * area.bytesPerLine) * kPixelsPerPlanarByte;
-      return context.display.screenPixels;
-    case RowWriter::linear256:
-      stride = area.bytesPerLine;
-      lineOffset = area.videoStart + y * area.bytesPerLine;
-      return context.display.displayMemory;
-    case RowWriter::planar256:
-      break;
-  }
-  return {};
-}
-
-// The row being decoded in place on the display, and its copy in the row buffer.
-std::span<std::uint8_t> rowInPlace(const DecodeContext& context) {
-  const PictureWorkArea& area = context.area;
-  const std::ptrdiff_t row = area.currentRow - area.imageTop;
-  return {inPlaceImage(context) + row * area.imageWidth, area.imageWidth};
-}
-
-void keepRowUnderneath(DecodeContext& context) {
-  const std::span<std::uint8_t> row = rowInPlace(context);
-  std::copy(row.begin(), row.end(), context.area.rowBuffer.begin() + context.area.imageLeft);
-}
-
 RowEnd nextRow(PictureWorkArea& area) {
   if (area.isInterlaced != 0) {
     return nextInterlacedRow(area);
@@ -172,49 +126,6 @@ RowEnd nextRow(PictureWorkArea& area) {
 }
 
 }  // namespace
-
-void chooseRowsInPlace(DecodeContext& context) {
-  PictureWorkArea& area = context.area;
-  area.rowsInPlace = 0;
-  std::int64_t stride = 0;
-  std::int64_t lineOffset = 0;
-  const std::span<std::uint8_t> memory = unchangedMemory(context, stride, lineOffset);
-  const std::int64_t width = area.imageWidth;
-  const std::int64_t y = area.imageTop + area.originY;
-  const std::int64_t x = area.imageLeft + area.originX;
-  if (memory.empty() || width == 0 || y < area.clipY1 || y > area.clipY2 || x < area.clipX1 ||
-      x + width - 1 > area.clipX2) {
-    return;
-  }
-  // Rows below the clip rectangle end the picture, unless it is interlaced: then each must
-  // still be decoded, and so be drawn, for the rows of the later passes.
-  const std::int64_t rows =
-      std::min<std::int64_t>(area.imageBottom, area.clipY2 - area.originY + 1) - area.imageTop;
-  if (area.isInterlaced != 0 && rows != area.imageHeight) {
-    return;
-  }
-  const std::int64_t first = lineOffset + x;
-  const bool rowsFollowOn = rows == 1 || stride == width;
-  if (!rowsFollowOn || rows * width > lzw::kMaxInPlacePixels || first < 0 ||
-      first + rows * width > static_cast<std::int64_t>(memory.size())) {
-    return;
-  }
-  area.rowsInPlace = kFlagSet;
-  area.imageOffset = static_cast<std::uint32_t>(first);
-  keepRowUnderneath(context);
-}
-
-std::uint8_t* inPlaceImage(const DecodeContext& context) {
-  const std::span<std::uint8_t> memory = context.area.rowWriter == RowWriter::planar16
-                                             ? std::span<std::uint8_t>(context.display.screenPixels)
-                                             : context.display.displayMemory;
-  return memory.data() + context.area.imageOffset;
-}
-
-void putBackRow(DecodeContext& context) {
-  const std::span<std::uint8_t> row = rowInPlace(context);
-  std::copy_n(context.area.rowBuffer.begin() + context.area.imageLeft, row.size(), row.begin());
-}
 
 RowEnd finishRow(DecodeContext& context) {
   PictureWorkArea& area = context.area;
