@@ -13,6 +13,8 @@ packages=(g++ cmake make pkg-config libsdl2-dev libgtest-dev)
 if [ "$mode" = test ]; then
   # The tests also drive the game in a real X window and check the decoder against giflib.
   packages+=(libgif-dev libbenchmark-dev libstb-dev xvfb python3 python3-xlib clang libclang-rt-dev)
+  # The away tests hide the game's window as a desktop would (xdotool windowunmap).
+  packages+=(xdotool)
   # The packaging tests check the install with these and judge the Debian package.
   packages+=(desktop-file-utils appstream lintian)
 fi

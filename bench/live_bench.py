@@ -3,8 +3,9 @@
 #
 # Plays the built game in a real X window under Xvfb with real X input (the window test's
 # player) and prints, per screen, the processor share and the wake-ups a second of the
-# game's main thread, then the time from an X key event (and a button press) to the pad's
-# flash seen in the window. A benchmark, not a test: it asserts nothing about the figures.
+# whole process (every thread) and of its main thread, then each thread's own figures, then
+# the time from an X key event (and a button press) to the pad's flash seen in the window.
+# A benchmark, not a test: it asserts nothing about the figures.
 #
 #   /usr/bin/python3 bench/live_bench.py --binary build/pathsong \
 #       --inspector build/tools/picture-inspect/picture-inspect --assets assets [--runs 3]
@@ -33,40 +34,46 @@ CLICK_PRESSES = 5
 LEVEL = "3"           # a goal of 8 steps leaves turns enough for all the presses
 
 
-def task_dir(pid):
-    return f"/proc/{pid}/task/{pid}"
-
-
-def main_thread_sample(pid):
-    """(processor nanoseconds of the whole process, voluntary and involuntary switches of
-    the main thread)."""
-    run_ns = 0
+def thread_sample(pid):
+    """Per thread of the process: (name, processor nanoseconds, voluntary and involuntary
+    switches). A switch away is a sleep begun, so the switches count the wake-ups."""
+    threads = {}
     for tid in os.listdir(f"/proc/{pid}/task"):
+        base = f"/proc/{pid}/task/{tid}"
         try:
-            with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
-                run_ns += int(f.read().split()[0])
-        except FileNotFoundError:
-            pass
-    switches = 0
-    with open(os.path.join(task_dir(pid), "status")) as f:
-        for line in f:
-            if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
-                switches += int(line.split()[1])
-    with open(os.path.join(task_dir(pid), "schedstat")) as f:
-        main_ns = int(f.read().split()[0])
-    return run_ns, main_ns, switches
+            with open(f"{base}/comm") as f:
+                name = f.read().strip()
+            with open(f"{base}/schedstat") as f:
+                run_ns = int(f.read().split()[0])
+            switches = 0
+            with open(f"{base}/status") as f:
+                for line in f:
+                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                        switches += int(line.split()[1])
+        except (FileNotFoundError, ProcessLookupError):
+            continue  # a thread that ended while we looked
+        threads[int(tid)] = (name, run_ns, switches)
+    return threads
 
 
 def measure(pid, seconds):
-    """Processor share of one core (whole process, main thread) and main-thread wake-ups
-    a second over `seconds`."""
+    """Over `seconds`: the processor share of one core and the wake-ups a second of the
+    whole process and of its main thread, and per thread name (share, wake-ups a second)."""
     t0 = time.monotonic()
-    run0, main0, sw0 = main_thread_sample(pid)
+    before = thread_sample(pid)
     time.sleep(seconds)
-    run1, main1, sw1 = main_thread_sample(pid)
+    after = thread_sample(pid)
     span = time.monotonic() - t0
-    return (100 * (run1 - run0) / 1e9 / span, 100 * (main1 - main0) / 1e9 / span,
-            (sw1 - sw0) / span)
+    per_thread = {}
+    for tid, (name, run_ns, switches) in after.items():
+        _, run0, sw0 = before.get(tid, (name, 0, 0))
+        key = "main" if tid == pid else name
+        share, wakes = per_thread.get(key, (0.0, 0.0))
+        per_thread[key] = (share + 100 * (run_ns - run0) / 1e9 / span, wakes + (switches - sw0) / span)
+    total_cpu = sum(s for s, _ in per_thread.values())
+    total_wakes = sum(w for _, w in per_thread.values())
+    main_cpu, main_wakes = per_thread.get("main", (0.0, 0.0))
+    return total_cpu, main_cpu, total_wakes, main_wakes, per_thread
 
 
 class Bench(Player):
@@ -177,12 +184,20 @@ def main():
             if args.keep_audio and os.path.exists(os.path.join(workdir, "tones.raw")):
                 shutil.copy(os.path.join(workdir, "tones.raw"), args.keep_audio)
     shutil.rmtree(workdir, ignore_errors=True)
-    print(f"{'screen':<20} {'CPU % process':>14} {'CPU % main':>11} {'wake-ups/s':>11}   ({args.runs} run(s))")
+    print(f"{'screen':<20} {'CPU % process':>14} {'CPU % main':>11} {'wake-ups/s process':>19} "
+          f"{'wake-ups/s main':>16}   ({args.runs} run(s))")
     for screen, samples in rows.items():
         cpu = "/".join(f"{s[0]:.2f}" for s in samples)
         main_cpu = "/".join(f"{s[1]:.2f}" for s in samples)
         wakes = "/".join(f"{s[2]:.0f}" for s in samples)
-        print(f"{screen:<20} {cpu:>14} {main_cpu:>11} {wakes:>11}")
+        main_wakes = "/".join(f"{s[3]:.0f}" for s in samples)
+        print(f"{screen:<20} {cpu:>14} {main_cpu:>11} {wakes:>19} {main_wakes:>16}")
+    print("per thread (CPU %, wake-ups/s; the first run; threads that stayed asleep left out):")
+    for screen, samples in rows.items():
+        threads = ", ".join(f"{name} {share:.2f} % {wakes:.0f}/s"
+                            for name, (share, wakes) in sorted(samples[0][4].items())
+                            if share >= 0.005 or wakes >= 0.5)
+        print(f"  {screen:<18} {threads}")
     for what, values in (("X key event to flash seen", keys), ("X button press to flash seen", clicks)):
         ms = sorted(1000 * v for v in values)
         print(f"{what}: median {statistics.median(ms):.1f} ms, worst {ms[-1]:.1f} ms, "

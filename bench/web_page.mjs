@@ -1,5 +1,6 @@
 // web_page.mjs -- the browser build measured in headless Chromium: page load to the title
-// picture, the processor share while the title waits, and key event to the pad's flash.
+// picture, the processor share, wake-ups and canvas writes while the title waits, and key
+// event to the pad's flash.
 //
 //   (cd tests/web && npm ci)   # once: the DevTools protocol driver
 //   node bench/web_page.mjs --site build-web/site \
@@ -38,6 +39,14 @@ async function main() {
     const context = await browser.newContext({viewport: {width: 800, height: 640}, deviceScaleFactor: 1});
     const page = await context.newPage();
     await page.addInitScript(WATCH_SCRIPT);
+    // Every write to a canvas, counted: a waiting screen should make none.
+    await page.addInitScript(() => {
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      CanvasRenderingContext2D.prototype.putImageData = function(...args) {
+        window.canvasWrites = (window.canvasWrites || 0) + 1;
+        return put.apply(this, args);
+      };
+    });
     const game = new GamePage(page);
     const player = new Player(game, new References(values.inspector, values.assets));
     player.refs.picture('titled.pic');
@@ -64,14 +73,17 @@ async function main() {
     const cpuBefore = await cpuByType(browserSession);
     const taskBefore = await metric('TaskDuration');
     const wakesBefore = await page.evaluate(() => Module.wakes);
+    const writesBefore = await page.evaluate(() => window.canvasWrites || 0);
     await sleep(WINDOW);
     const wakes = (await page.evaluate(() => Module.wakes)) - wakesBefore;
+    const writes = (await page.evaluate(() => window.canvasWrites || 0)) - writesBefore;
     const cpuAfter = await cpuByType(browserSession);
     const taskAfter = await metric('TaskDuration');
     const shares = Object.keys(cpuAfter).map((type) =>
       `${type} ${(100 * (cpuAfter[type] - (cpuBefore[type] || 0)) / (WINDOW / 1000)).toFixed(2)} %`);
     console.log(`processor share while the title waits, over ${WINDOW / 1000} s: ${shares.join(', ')}`);
-    console.log(`wake-ups while the title waits: ${(wakes / (WINDOW / 1000)).toFixed(0)} a second`);
+    console.log(`wake-ups while the title waits: ${(wakes / (WINDOW / 1000)).toFixed(1)} a second`);
+    console.log(`canvas writes while the title waits: ${writes} in ${WINDOW / 1000} s`);
     console.log(`the page's main thread busy (TaskDuration): ` +
                 `${(100 * (taskAfter - taskBefore) / (WINDOW / 1000)).toFixed(2)} %`);
 

@@ -10,7 +10,7 @@
 #include "input/selection_screens.h"
 #include "input/waits.h"
 #include "pictures/show_picture.h"
-#include "platform/keyboard.h"
+#include "platform/key_strings.h"
 
 namespace pathsong {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/keyboard.h"
+#include "platform/key_strings.h"
 #include "platform/platform.h"
 
 namespace pathsong {

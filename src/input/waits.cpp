@@ -4,7 +4,7 @@
 #include <string>
 
 #include "input/mouse.h"
-#include "platform/keyboard.h"
+#include "platform/key_strings.h"
 #include "run/run.h"
 
 namespace pathsong {
@@ -42,7 +42,7 @@ void waitKeyOrClick(Run& run) {
 void flushKeys(Run& run, int polls) {
   for (int i = 0; i < polls; ++i) {
     run.platform.checkPoint();
-    run.platform.pollKey();
+    run.platform.pollKey(polls - i);
   }
 }
 

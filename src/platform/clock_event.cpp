@@ -42,14 +42,14 @@ Nanos ClockEvent::nextDue(Nanos now) const {
   return afterTicks(enabledAt_, ticksCounted_ + intervalTicks_);
 }
 
-void ClockEvent::run(Nanos now) {
+bool ClockEvent::run(Nanos now) {
   if (!enabled_ || held_ || intervalTicks_ <= 0 || !handler_) {
-    return;
+    return false;
   }
   const long long ticks = ticksBetween(enabledAt_, now);
   const long long dueUpTo = ticks - ticks % intervalTicks_;
   if (dueUpTo <= ticksCounted_) {
-    return;
+    return false;
   }
   // Every interval that fell due since the last run is taken up by this one run; one that
   // falls due while the handler runs makes the event pending for the next check point.
@@ -60,6 +60,7 @@ void ClockEvent::run(Nanos now) {
     ~Release() { held = false; }
   } release{held_};
   handler_();
+  return true;
 }
 
 void Platform::armClockEvent(int seconds, ClockEvent::Handler handler) {
@@ -70,7 +71,7 @@ void Platform::armClockEvent(int seconds, ClockEvent::Handler handler) {
 }
 
 void Platform::enableClockEvent() {
-  clockEvent_.enableClockEvent(host_.monotonicNow());
+  clockEvent_.enableClockEvent(clock_.now());
 }
 
 }  // namespace pathsong

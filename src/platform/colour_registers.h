@@ -17,6 +17,16 @@ inline constexpr int kColourRegisterCount = 64;
 
 using ColourRegisters = std::array<ColourRegister, kColourRegisterCount>;
 
+// A register's components have 6 bits; a display's colours have 8.
+inline constexpr int kMaxRegisterValue = 63;
+inline constexpr int kMaxColourValue = 255;
+
+// A 6-bit colour-register component widened to 8 bits as v * 255 / 63 (0 -> 0, 63 -> 255),
+// the one widening of every backend and picture writer.
+constexpr std::uint8_t widenComponent(std::uint8_t value) {
+  return static_cast<std::uint8_t>(value * kMaxColourValue / kMaxRegisterValue);
+}
+
 // The standard 16-colour default palette, 6 bits a component.
 inline constexpr Palette kDefaultPalette{{
     {0, 0, 0},

@@ -24,15 +24,15 @@ void Platform::calibrateDelay() {
   screen_.printString("Setting Timing ... ", LineEnd::yes);
   presentIfChanged(Presentation::now);
   // The time of day falls back to 0 at midnight; the monotonic clock bounds the loop then.
-  const Nanos bound = host_.monotonicNow() + ticksToNanos(kCalibrationBoundTicks);
+  const Nanos bound = clock_.now() + ticksToNanos(kCalibrationBoundTicks);
   const double target = timeOfDay() + kCalibrationSpan;
   long count = 0;
   for (;;) {
     checkPoint();
-    paceToNextPoll(bound);
+    paceToNextPoll(std::min(bound, clock_.now() + kCalibrationLook));
     const double t = timeOfDay();
     ++count;
-    if (t > target || flowTime() >= bound) {
+    if (t > target || clock_.flowTime() >= bound) {
       break;
     }
   }
@@ -40,7 +40,7 @@ void Platform::calibrateDelay() {
 }
 
 void Platform::countedDelay(long passes) {
-  const Nanos start = host_.monotonicNow();
+  const Nanos start = clock_.now();
   const long count = std::max(calibrationCount_, 1L);
   const auto passEnds = [&](long pass) {
     return start + static_cast<Nanos>(static_cast<long double>(pass) / count * delayUnit);

@@ -1,14 +1,16 @@
 // host.h -- the backend interface: only what the machine itself offered.
 //
-// Three implementations exist: the SDL2 backend (src/platform/sdl/) and the web backend
-// (src/platform/web/) for players, and the scripted backend (src/platform/scripted/) for
-// tests and tools. Every rule of the game's services (key buffer, tone waiting, clock event,
-// fatal report) lives above this interface in src/platform/, so every backend shares it.
+// Three implementations exist: the SDL2 backend (src/platform/sdl/) for players, the web
+// backend (src/platform/web/) for the browser and the scripted backend
+// (src/platform/scripted/) for tests and tools. Every rule of the game's services (key
+// buffer, tone waiting, clock event, pausing while hidden, fatal report) lives above this
+// interface in src/platform/, so every backend shares it.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,6 +25,9 @@ inline constexpr int kScreenColours = 16;
 using Nanos = std::int64_t;
 
 inline constexpr Nanos kNanosPerSecond = 1'000'000'000;
+
+// A time later than any the program waits for.
+inline constexpr Nanos kNever = std::numeric_limits<Nanos>::max() / 2;
 
 // One colour register: red, green and blue of 6 bits each (0 to 63).
 struct ColourRegister {
@@ -58,11 +63,16 @@ struct MouseReport {
 // One change of the input as the window system delivered it, stamped with the time of the
 // monotonic clock at which it arrived. The platform hands each change to the poll whose
 // interval holds its stamp, so a wake that comes late still counts every poll rightly.
+//
+// The window or page going out of sight (minimised, unmapped, a hidden tab, a frozen page)
+// and coming back are changes of their own, `hidden` and `shown`, delivered in order with
+// the rest. The platform pauses the game's time between them and drops the keys and clicks
+// that come meanwhile; a backend only reports them, repeated reports included.
 struct InputEvent {
-  enum class Kind { key, pointer };
+  enum class Kind { key, pointer, hidden, shown };
   Kind kind = Kind::key;
   Nanos time = 0;
-  std::string key;        // Kind::key: one key string (see keyboard.h for the form)
+  std::string key;        // Kind::key: one key string (see key_strings.h for the form)
   MouseReport pointer{};  // Kind::pointer: position and buttons after the change
 
   // A key that arrived at `at`.
@@ -70,6 +80,10 @@ struct InputEvent {
   // The pointer as a change at `at` left it.
   static InputEvent pointerAt(Nanos at, MouseReport pointer) {
     return {Kind::pointer, at, {}, pointer};
+  }
+  // The window or page out of sight (false: hidden) or in sight again (true: shown) at `at`.
+  static InputEvent visibilityAt(Nanos at, bool shown) {
+    return {shown ? Kind::shown : Kind::hidden, at, {}, {}};
   }
 };
 
@@ -87,7 +101,10 @@ class Host {
   // deadline has passed. It may return early for other reasons (a window event, a
   // signal): the caller reads the clock and decides whether to wait on. This is the only
   // way the program waits while it listens, so the backend should sleep in it for real
-  // (SDL_WaitEventTimeout, a poll on the display connection, a browser timer).
+  // (SDL_WaitEventTimeout, a poll on the display connection, a browser timer). A deadline
+  // of kNever or later means no timer at all: only input, a window event or
+  // a request to quit ends the sleep (the program waits so while nothing else can happen
+  // and while the window is hidden).
   virtual void waitForInput(Nanos deadline) = 0;
 
   // The graphics session: begun by the first mode set, before the first present; ended

@@ -1,8 +1,8 @@
 // key_strings.cpp -- lowerCase and numericValue, the two ways the game reads a key string.
+#include "platform/key_strings.h"
+
 #include <cstdint>
 #include <string>
-
-#include "platform/platform.h"
 
 namespace pathsong {
 

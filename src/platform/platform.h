@@ -10,14 +10,16 @@
 #include <deque>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "platform/host.h"
 #include "platform/key_ring.h"
-#include "platform/keyboard.h"
+#include "platform/key_strings.h"
 #include "platform/mouse_driver.h"
+#include "platform/poll_clock.h"
 #include "platform/screen.h"
 #include "platform/tone_timer.h"
 
@@ -26,15 +28,6 @@ namespace pathsong {
 // Timing of the machine the game was designed for.
 inline constexpr double kTicksPerSecond = 18.2065;
 inline constexpr int kTicksPerClockSecond = 18;                // ticks in one clock-event second
-
-// Pacing on this platform: polls due on a grid of 1 ms deadlines, a delay unit of half a
-// second, at most one present per display frame.
-inline constexpr Nanos pollInterval = 1'000'000;
-inline constexpr Nanos delayUnit = 500'000'000;
-inline constexpr Nanos kFrameInterval = kNanosPerSecond / 60;
-// The longest the program sleeps while nothing can happen: it wakes at least this often
-// and then runs every poll or pass that fell due meanwhile.
-inline constexpr Nanos kLongestSleep = 16'000'000;
 
 // The clock event's interval is at least one second and at most one day.
 inline constexpr int kMaxClockSeconds = 86400;
@@ -57,13 +50,6 @@ long long ticksBetween(Nanos from, Nanos to);
 // The first moment `ticks` whole ticks have passed since `from`.
 Nanos afterTicks(Nanos from, long long ticks);
 
-// A time later than any the program waits for.
-inline constexpr Nanos kNever = std::numeric_limits<Nanos>::max() / 2;
-
-// Key strings: "" (none), one character, or code 0 followed by a scan code.
-std::string lowerCase(std::string_view text);
-std::int64_t numericValue(std::string_view text);
-
 // A uniform generator over [0, 1), seeded from the time of day.
 class Random {
  public:
@@ -82,8 +68,8 @@ class ClockEvent {
   void armClockEvent(int seconds, Handler handler);
   void enableClockEvent(Nanos now);
   // Runs the handler once if at least one interval fell due since the last run; intervals
-  // that passed without a check point merge into that one run.
-  void run(Nanos now);
+  // that passed without a check point merge into that one run. True when it ran.
+  bool run(Nanos now);
   // When the event next falls due, on the monotonic clock: `now` or earlier when it is
   // due already, kNever when it is off.
   Nanos nextDue(Nanos now) const;
@@ -116,8 +102,10 @@ class Platform final : public FatalReporter {
 
   // The oldest waiting key, or "" at once. Polls are due on a grid of pollInterval
   // deadlines; when the program slept past several of them they run back to back, each
-  // seeing the input that had arrived by its deadline.
-  std::string pollKey();
+  // seeing the input that had arrived by its deadline. A wait of a counted number of polls
+  // (a flush) says how many are left with this one, so that the program wakes for its end;
+  // a wait that only input or the clock event ends leaves it out.
+  std::string pollKey(long pollsLeft = 0);
   // The pointer as the current poll sees it: the left (right) button counts as down when
   // it is down now or went down since the previous read, so a short click is never lost.
   MouseReport readMouse();
@@ -125,7 +113,7 @@ class Platform final : public FatalReporter {
   long mouseReads() const { return mouseReads_; }
   // The deadline of the last poll or delay pass run: where the game's flow stands, which
   // just after a late wake is behind the clock by the polls being caught up.
-  Nanos pollTime() const { return flowAt_; }
+  Nanos pollTime() const { return clock_.pollTime(); }
   // Prints `prompt` and "? ", reads a line up to Enter with echo, ends the text line.
   std::string readLine(std::string_view prompt);
 
@@ -137,9 +125,9 @@ class Platform final : public FatalReporter {
 
   // Waits for the tone before it to end (no check point), then starts f Hz for d units.
   void playTone(int hertz, int duration);
-  // True from a tone's start until its length has passed on the monotonic clock or it was
+  // True from a tone's start until its length has passed in the game's time or it was
   // silenced; the same on every backend, with or without a sound device.
-  bool toneSounding() { return tone_.sounding(host_.monotonicNow()); }
+  bool toneSounding() { return tone_.sounding(clock_.now()); }
 
   // Seconds since midnight in hundredths, quantised to ticks.
   double timeOfDay();
@@ -176,7 +164,7 @@ class Platform final : public FatalReporter {
   // while a button is down or a key waits; a delay pass wakes for the end of its delay.
   enum class Listen { poll, delay };
 
-  // The poll clock (poll_clock.cpp).
+  // Pacing (poll_pacing.cpp).
   // Waits for the next poll's deadline, or runs it at once when it is owed; the sleep ends
   // by `latest` at the latest.
   void paceToNextPoll(Nanos latest = kNever);
@@ -184,18 +172,23 @@ class Platform final : public FatalReporter {
   void paceToPass(Nanos deadline, Nanos end);
   // Sleeps until the earliest moment anything can happen, at least until `deadline`.
   void sleepFor(Listen listen, Nanos deadline, Nanos latest);
+  // Input as it arrives (input_arrival.cpp).
   // Asks the window system for what it delivered (once per wake); true when input came.
   bool pumpInput();
+  // Takes one change from the backend; true when it is input for the polls.
+  bool take(InputEvent event);
+  // The window out of sight and back: the game's time stands still in between.
+  void hide();
+  void show();
   // Hands the input stamped up to `time` to the key buffer and the pointer.
   void applyInput(Nanos time);
-  // The time the game's flow stands at: the deadline of the poll or pass being caught up
-  // just after a wake, otherwise the clock.
-  Nanos flowTime();
   bool holding() const;
 
   void flushKeyBuffer();
   void beginGraphicsIfSet();
   void presentIfChanged(Presentation when);
+  // True when the screen shows something other than the last present.
+  bool screenChanged();
   // A plain sleep that listens to nothing (the fatal report's pause).
   void sleepUntil(Nanos deadline);
   void waitForTone();
@@ -210,22 +203,26 @@ class Platform final : public FatalReporter {
   Screen screen_;
   Random random_;
   ClockEvent clockEvent_;
+  PollClock clock_;
   KeyRing keys_;
   std::deque<InputEvent> arrived_;  // delivered, not yet handed to a poll
   MouseReport pointer_{};           // as of the input handed out so far
+  MouseReport lastPointer_{};       // as the backend last reported it
+  MouseReport pointerAtHide_{};     // as it was when the window went out of sight
   bool leftPressed_ = false;        // went down since the last read
   bool rightPressed_ = false;
   long mouseReads_ = 0;
-  Nanos nextPoll_ = 0;
-  Nanos flowAt_ = 0;             // the deadline of the last poll or pass run
-  Nanos lastRan_ = -kNever;      // when it ran, on the clock
-  Nanos lastPollRan_ = -kNever;  // when the last poll ran: a longer gap owes no polls
-  Nanos lastWake_ = 0;
-  Nanos lastPresent_ = 0;
   ToneTimer tone_;
   long calibrationCount_ = 0;
   ExitStatus quitStatus_ = ExitStatus::success;
   bool graphicsBegun_ = false;
+  bool clockRan_ = false;  // the clock event ran since the last poll
+  // The last presented frame, kept off the stack (a browser's stack is small).
+  struct Frame {
+    Pixels pixels;
+    Palette palette;
+  };
+  std::unique_ptr<Frame> shown_;
   bool fatalReported_ = false;
 };
 

@@ -45,7 +45,7 @@ void Platform::fatalError(std::string_view message, std::string_view place) {
   }
   screen_.printString(report, LineEnd::yes);
   screen_.printString(kHitAnyKey, LineEnd::no);
-  sleepUntil(host_.monotonicNow() + kFatalPause);
+  sleepUntil(clock_.now() + kFatalPause);
   flushKeyBuffer();
   waitForNewKeyAfterFatal();
   screen_.printString("", LineEnd::yes);
@@ -60,7 +60,7 @@ void Platform::waitForNewKeyAfterFatal() {
     if (host_.quitRequested()) {
       return;
     }
-    applyInput(flowAt_);
+    applyInput(clock_.pollTime());
     if (!keys_.empty()) {
       flushKeyBuffer();
       return;

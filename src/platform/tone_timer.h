@@ -1,8 +1,9 @@
 // tone_timer.h -- how long a tone lasts and whether it still sounds: kept here, once.
 //
 // The backends only start and stop the sound; the moment a tone ends is worked out from
-// its duration units here and kept on the monotonic clock, so a backend with no device (or
-// one that rounds its samples) still gives the game the same timing.
+// its duration units here and kept in the game's time (the platform's clock, which stands
+// while the game is out of sight), so a backend with no device (or one that rounds its
+// samples) still gives the game the same timing.
 #pragma once
 
 #include <cmath>

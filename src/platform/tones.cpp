@@ -27,13 +27,13 @@ void Platform::playTone(int hertz, int duration) {
   waitForTone();
   const double seconds = toneSeconds(duration);
   host_.startTone(hertz, seconds);
-  tone_.started(host_.monotonicNow(), seconds);
+  tone_.started(clock_.now(), seconds);
 }
 
 void Platform::silenceTone() {
   if (toneSounding()) {
     host_.stopTone();
-    tone_.stopped(host_.monotonicNow());
+    tone_.stopped(clock_.now());
   }
 }
 
@@ -41,8 +41,9 @@ void Platform::waitForTone() {
   // Not a check point: a clock event that falls due meanwhile stays pending, and input
   // that comes waits for the next poll.
   // A closed window ends the wait: the next check point or poll ends the program.
+  // The tone's end is counted in the game's time, so a stall leaves it its length.
   while (toneSounding() && !host_.quitRequested()) {
-    const Nanos end = std::max(tone_.endsAt(), host_.monotonicNow() + pollInterval);
+    const Nanos end = std::max(tone_.endsAt(), clock_.now() + pollInterval);
     sleepFor(Listen::delay, end, end);
   }
 }

@@ -10,17 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/colour_registers.h"
 #include "platform/host.h"
 
 namespace pathsong::png_writer {
 
-inline constexpr int kMaxRegisterValue = 63;
-inline constexpr int kMaxColourValue = 255;
-
-// A 6-bit colour-register component widened to 8 bits as v * 255 / 63 (0 -> 0, 63 -> 255).
-constexpr std::uint8_t widenComponent(std::uint8_t value) {
-  return static_cast<std::uint8_t>(value * kMaxColourValue / kMaxRegisterValue);
-}
+// The screen's widening of a 6-bit component, as the backends show it.
+using pathsong::widenComponent;
 
 // Red, green and blue bytes for colour indices, each index taken modulo the 16 registers.
 std::vector<std::uint8_t> paletteRgb(std::span<const std::uint8_t> indices, const Palette& palette);

@@ -157,7 +157,7 @@ TEST_F(FlashRun, ErrorBeepSoundsLowAndDiscardsWaitingKeys) {
   errorBeep(run_);
   ASSERT_EQ(host_.tones().size(), 1u);
   EXPECT_EQ(host_.tones()[0].hertz, kBeepHertz);
-  EXPECT_EQ(run_.platform.pollKey(), "");
+  EXPECT_EQ(run_.platform.pollKey(1), "");
 }
 
 }  // namespace

@@ -14,9 +14,13 @@ constexpr Nanos kPatiencePerGame = 600 * kNanosPerSecond;
 }  // namespace
 
 PlayedRun playRun(const std::map<std::string, Pixels>& references, std::vector<GamePlan> plans,
-                  const std::function<void(Run&, const TestPlayer&)>& watch) {
+                  const std::function<void(Run&, const TestPlayer&)>& watch,
+                  const std::function<void(ScriptedHost&)>& setUp) {
   ScriptedHost host;
   Run run(host);
+  if (setUp) {
+    setUp(host);
+  }
   const auto games = static_cast<Nanos>(plans.size());
   TestPlayer player(references, std::move(plans));
   const Nanos patience = games * kPatiencePerGame;
@@ -36,8 +40,17 @@ PlayedRun playRun(const std::map<std::string, Pixels>& references, std::vector<G
   }
   played.games = player.games();
   played.tones = host.tones();
+  played.frameHashes = host.frameHashes();
   played.gaveUp = host.monotonicNow() > patience;
   return played;
+}
+
+void GameRunTest::SetUp() {
+  if (!assets_.complete()) {
+    GTEST_SKIP() << "the delivered pictures are not in assets/";
+  }
+  references_ = screen_watch::decodePictures();
+  ASSERT_EQ(references_.size(), 9u) << "every picture decodes";
 }
 
 GamePlan escapePlan() {

@@ -26,16 +26,8 @@ double seconds(Nanos n) {
   return static_cast<double>(n) / kNanosPerSecond;
 }
 
-class WholeGame : public ::testing::Test {
+class WholeGame : public GameRunTest {
  protected:
-  void SetUp() override {
-    if (!assets_.complete()) {
-      GTEST_SKIP() << "the delivered pictures are not in assets/";
-    }
-    references_ = screen_watch::decodePictures();
-    ASSERT_EQ(references_.size(), 9u) << "every picture decodes";
-  }
-
   PlayedRun play(std::vector<GamePlan> plans,
                  const std::function<void(pathsong::Run&, const TestPlayer&)>& watch = {}) {
     plans.push_back(escapePlan());
@@ -52,9 +44,6 @@ class WholeGame : public ::testing::Test {
         index + 1 < played.games.size() ? played.games[index + 1].toneBegin : played.tones.size();
     return {played.tones.begin() + played.games[index].toneBegin, played.tones.begin() + end};
   }
-
-  AssetsCopy assets_;
-  std::map<std::string, Pixels> references_;
 };
 
 // Turn k shows the first k pads of one sequence, and the player's flashes repeat them.

@@ -77,7 +77,7 @@ TEST_F(WaitTest, FlushTakesExactlyItsPollsOfKeys) {
     run().game.choice = "kept";
     run().mouse = MouseState{7, 8, 9};
     flushKeys(run(), c.polls);
-    EXPECT_EQ(run().platform.pollKey(), c.next);
+    EXPECT_EQ(run().platform.pollKey(1), c.next);
     EXPECT_EQ(run().game.choice, "kept");
     EXPECT_EQ(run().mouse.leftHold, 9);
     EXPECT_EQ(mouseReads(), 0);

@@ -102,7 +102,7 @@ class WakePacing : public InputTest {
     out.waits = h.waits() - waitsBefore;
     if (row.wait == Wait::flush) {
       for (int i = 0; i < 40; ++i) {
-        const std::string key = platform.pollKey();
+        const std::string key = platform.pollKey(40 - i);
         if (!key.empty()) {
           out.keysAfter.push_back(key);
         }
@@ -123,9 +123,12 @@ TEST_F(WakePacing, EveryWaitKeepsItsLengthHoweverTheProgramWakes) {
       {"hold", Wait::hold, 100 * kMs + kMs / 3, 201 * kMs, kMs, 0},
       // 21 polls with the button down select the button under the pointer.
       {"click", Wait::click, 30 * kMs + kMs / 3, 21 * kMs, kMs, 0},
-      {"flush", Wait::flush, 10 * kMs, 100 * kMs, 16 * kMs, 100 / 16 + 10},
-      {"delay", Wait::delay, 0, 1000 * kMs, kMs, 1000 / 16 + 4},
-      {"time-out", Wait::timeOut, 2000 * kMs, 0, kMs, 5000 / 16 + 12},
+      // Nothing wakes the program for its own sake: a flush wakes for each of its three
+      // keys and for its end, a delay for its end, a pad choice about three times for each
+      // clock second (the run, the poll that sees it, a key's poll).
+      {"flush", Wait::flush, 10 * kMs, 100 * kMs, kMs, 4},
+      {"delay", Wait::delay, 0, 1000 * kMs, kMs, 1},
+      {"time-out", Wait::timeOut, 2000 * kMs, 0, kMs, 5 * 3 + 1},
   };
   for (const Wakes& wakes : kWakes) {
     for (const Row& row : rows) {
@@ -167,8 +170,7 @@ TEST_F(WakePacing, EveryWaitKeepsItsLengthHoweverTheProgramWakes) {
       }
       // The program never gets ahead of the clock, and is late only as its wakes are.
       EXPECT_GE(out.returnedAt, out.endedAt);
-      EXPECT_LE(out.returnedAt - out.endedAt,
-                kLongestSleep + wakes.lateness + wakes.granularity + kMs);
+      EXPECT_LE(out.returnedAt - out.endedAt, wakes.lateness + wakes.granularity + kMs);
       if (wakes.granularity == 0 && wakes.lateness == 0 && row.mostWakes > 0) {
         EXPECT_LE(out.waits, row.mostWakes) << "waiting costs a wake only when due";
       }

@@ -40,7 +40,7 @@ TEST_F(ShowPictureTest, DrawsOverTheScreenAndFlushesKeys) {
   EXPECT_EQ(screen.pixel(319, 199), image[320 * 200 - 1]);
   EXPECT_EQ(screen.pixel(3, 470), textPixel);
   EXPECT_EQ(screen.colourRegisters()[15], (ColourRegister{60, 3, 30}));
-  EXPECT_EQ(scripted.platform().pollKey(), "");
+  EXPECT_EQ(scripted.platform().pollKey(1), "");
 }
 
 TEST_F(ShowPictureTest, EmptyNameReportsAndDrawsNothing) {

@@ -51,9 +51,9 @@ TEST(Delay, CountedDelayLastsItsShareOfAUnitAndSleepsThroughItsPasses) {
     c.r.platform().countedDelay(passes);
     const double expected = static_cast<double>(passes) * delayUnit / count;
     EXPECT_NEAR(static_cast<double>(c.r.host.monotonicNow() - start), expected, 1.0) << passes;
-    // With nothing to wake for but the longest sleep, a pass does not cost a wake.
-    EXPECT_LE(c.r.host.waits() - waits, 1 + static_cast<long>(expected / kLongestSleep) + 1)
-        << passes;
+    // With nothing to wake for but the delay's end, the whole delay is one sleep (and one
+    // more for the calibration's text, held back to the next display frame).
+    EXPECT_LE(c.r.host.waits() - waits, 2) << passes;
   }
 }
 

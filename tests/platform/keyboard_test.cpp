@@ -1,12 +1,11 @@
-// keyboard_test.cpp -- key strings, the key buffer, poll pacing and line input.
-#include "platform/keyboard.h"
-
+// keyboard_test.cpp -- key strings, the key buffer and line input.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/key_strings.h"
 #include "support/screen_text.h"
 #include "support/scripted_run.h"
 
@@ -53,56 +52,23 @@ TEST(Keyboard, KeyStringsLowerCaseAndNumericValue) {
 
 TEST(Keyboard, PollReturnsKeysInOrderAndTheBufferHoldsFifteen) {
   ScriptedRun r;
-  EXPECT_EQ(r.platform().pollKey(), "");
+  // Each poll here is a wait of its own: the number of polls left tells it when to end.
+  EXPECT_EQ(r.platform().pollKey(1), "");
   for (int i = 0; i < 20; ++i) {
     r.host.pressKey(std::string(1, static_cast<char>('a' + i)));
   }
   std::string got;
   for (int i = 0; i < 20; ++i) {
-    got += r.platform().pollKey();
+    got += r.platform().pollKey(20 - i);
   }
   EXPECT_EQ(got, "abcdefghijklmno");
   // With the buffer empty the program sleeps ahead; the key comes to the poll that holds it.
   r.host.pressKey(functionKey(5));
   std::string key;
   for (int poll = 0; poll < 20 && key.empty(); ++poll) {
-    key = r.platform().pollKey();
+    key = r.platform().pollKey(20 - poll);
   }
   EXPECT_EQ(key, functionKey(5));
-}
-
-TEST(Keyboard, PollsStayOnTheirGridAndOnlyAGapSpentElsewhereStartsItAfresh) {
-  // Four polls; then either the program is late waking (the polls it slept past are
-  // owed and run at once, on their deadlines) or the game was busy elsewhere for the
-  // same time (no poll is owed for it: the grid starts afresh from the clock).
-  const Nanos gap = 50 * pollInterval + pollInterval / 3;
-  for (const bool busy : {false, true}) {
-    ScriptedRun r;
-    std::vector<Nanos> deadlines;
-    const auto poll = [&] {
-      r.platform().pollKey();
-      deadlines.push_back(r.platform().pollTime());
-    };
-    for (int i = 0; i < 4; ++i) {
-      poll();
-    }
-    // The program slept ahead of its polls: the clock stands at its last wake.
-    const Nanos lastWake = r.host.monotonicNow();
-    if (busy) {
-      r.host.advance(gap);
-    } else {
-      r.host.setWakeLateness(gap);
-    }
-    for (int i = 0; i < 3; ++i) {
-      poll();
-    }
-    const Nanos first = busy ? lastWake + gap : 4 * pollInterval;
-    const std::vector<Nanos> expected{
-        0,     pollInterval,         2 * pollInterval,        3 * pollInterval,
-        first, first + pollInterval, first + 2 * pollInterval};
-    EXPECT_EQ(deadlines, expected) << (busy ? "busy" : "late");
-    EXPECT_GE(r.host.monotonicNow(), deadlines.back()) << "no poll runs before its deadline";
-  }
 }
 
 TEST(Keyboard, AClosedWindowEndsTheProgramAtThePoll) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "platform/key_strings.h"
 #include "platform/platform.h"
 #include "platform/screen.h"
 #include "platform/sdl/sdl_host.h"
@@ -158,6 +158,64 @@ TEST(SdlBackend, APressAndItsReleaseInOnePumpStayTwoStampedChanges) {
   }
   const std::vector<MouseReport> expected{{100, 200, true, false}, {100, 200, false, false}};
   EXPECT_EQ(changes, expected);
+}
+
+TEST(SdlBackend, WindowEventsOutOfSightAndBackAreStampedChangesAndAFocusChangeIsNone) {
+  auto host = openHost();
+  ASSERT_TRUE(host);
+  host->beginGraphics();
+  pump(*host);
+  drainInput(*host);
+  const struct {
+    const char* name;
+    Uint8 change;
+    int kind;  // -1: no change reported
+  } cases[] = {
+      {"minimised", SDL_WINDOWEVENT_MINIMIZED, static_cast<int>(InputEvent::Kind::hidden)},
+      {"hidden (unmapped)", SDL_WINDOWEVENT_HIDDEN, static_cast<int>(InputEvent::Kind::hidden)},
+      {"restored", SDL_WINDOWEVENT_RESTORED, static_cast<int>(InputEvent::Kind::shown)},
+      {"shown (mapped)", SDL_WINDOWEVENT_SHOWN, static_cast<int>(InputEvent::Kind::shown)},
+      {"focus lost: still in sight", SDL_WINDOWEVENT_FOCUS_LOST, -1},
+      {"focus gained", SDL_WINDOWEVENT_FOCUS_GAINED, -1},
+      {"exposed", SDL_WINDOWEVENT_EXPOSED, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = c.change;
+    SDL_PushEvent(&event);
+    const Nanos before = host->monotonicNow();
+    pump(*host);
+    std::vector<int> kinds;
+    for (const InputEvent& input : drainInput(*host)) {
+      if (input.kind == InputEvent::Kind::hidden || input.kind == InputEvent::Kind::shown) {
+        kinds.push_back(static_cast<int>(input.kind));
+        EXPECT_GE(input.time, before);
+      }
+    }
+    EXPECT_EQ(kinds, c.kind < 0 ? std::vector<int>{} : std::vector<int>{c.kind});
+  }
+}
+
+TEST(SdlBackend, AWaitWithoutADeadlineEndsWhenAnEventComes) {
+  auto host = openHost();
+  ASSERT_TRUE(host);
+  host->beginGraphics();
+  pump(*host);
+  drainInput(*host);
+  // Pushed from another thread a little later, as the window system would deliver it.
+  SDL_Thread* pusher = SDL_CreateThread(
+      [](void*) {
+        SDL_Delay(50);
+        pushButton(SDL_MOUSEBUTTONDOWN, 10, 20);
+        return 0;
+      },
+      "pusher", nullptr);
+  host->waitForInput(kNever);
+  SDL_WaitThread(pusher, nullptr);
+  pump(*host);
+  EXPECT_FALSE(drainInput(*host).empty());
 }
 
 TEST(SdlBackend, AWaitForInputEndsWhenAnEventComesOrAtItsDeadline) {

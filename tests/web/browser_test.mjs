@@ -18,6 +18,20 @@ import { ENDED_LINE, Failure, GamePage, Player, References, TONE_TIMER_HERTZ, RE
 import { soundRuns } from './sound_runs.mjs';
 
 const FROZEN = 2000;
+const HIDDEN = 8000;  // longer than the five idle seconds that end a pad choice
+
+// The page out of sight as a tab put behind another is (its visibility, emulated) and, with
+// `freeze`, frozen as a browser does to a hidden tab (headless Chromium then runs nothing
+// and tells the page nothing: the game sees a stall); and back.
+async function setHidden(page, devtools, hidden, freeze) {
+  if (!hidden && freeze) await devtools.send('Page.setWebLifecycleState', {state: 'active'});
+  await page.evaluate((state) => {
+    Object.defineProperty(document, 'visibilityState', {value: state, configurable: true});
+    Object.defineProperty(document, 'hidden', {value: state === 'hidden', configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden ? 'hidden' : 'visible');
+  if (hidden && freeze) await devtools.send('Page.setWebLifecycleState', {state: 'frozen'});
+}
 
 async function playRun(game, player, page) {
   const t0 = performance.now();
@@ -118,6 +132,28 @@ function checkTones(tones, firstPad, wrong) {
   }
 }
 
+// Hidden and frozen at a pad choice for longer than its time-out, the game waits: back in
+// sight, the pad choice takes its answer and the second turn follows.
+async function hiddenRun(game, player, page, freeze) {
+  await page.goto(game.origin);
+  await game.locate();
+  await player.awaitPicture('titled.pic', textRows(29, 30), 20000);
+  await player.throughIntro();
+  await player.choose(false, '1');
+  const pad = (await player.watchDemonstration(1))[0];
+  await waitFor('the pointer of the pad choice', () => player.pointerAtRest(), 10000);
+  const devtools = await page.context().newCDPSession(page);
+  await setHidden(page, devtools, true, freeze);
+  await sleep(HIDDEN);
+  await setHidden(page, devtools, false, freeze);
+  log(`the page was hidden${freeze ? ' and frozen' : ''} for ${HIDDEN / 1000} s at a pad choice`);
+  // A timed-out choice would show its picture instead and light no pad.
+  await player.answer(pad, true);
+  const second = await player.watchDemonstration(2);
+  if (second[0] !== pad) throw new Failure(`the second turn showed ${second}, not beginning with ${pad}`);
+  log(`the second turn showed ${second}: the game went on`);
+}
+
 // The page opened as a file says it must be served.
 async function fileRun(game, page) {
   await page.goto(`file://${path.resolve(game.site, 'index.html')}`);
@@ -199,7 +235,10 @@ async function main() {
     Object.assign(game, {origin, site: values.site, shots: values.shots});
     const references = new References(values.inspector, values.assets);
     const player = new Player(game, references);
-    const runs = [['play', () => playRun(game, player, page)], ['file', () => fileRun(game, page)],
+    const runs = [['play', () => playRun(game, player, page)],
+      ['hidden', () => hiddenRun(game, player, page, false)],
+      ['hidden and frozen', () => hiddenRun(game, player, page, true)],
+      ['file', () => fileRun(game, page)],
       ['full screen', () => fullScreenRun(game, player, page)],
       ['high density', () => highDensityRun(game, page)],
       ['small window', () => smallWindowRun(game, page)],

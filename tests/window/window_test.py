@@ -195,6 +195,13 @@ def expect_exit(process, what):
         raise Failure(f"the game ended with status {status} after {what}, not 0")
 
 
+def kill_if_running(process):
+    """After a scenario, whatever happened: the game does not outlive it."""
+    if process.poll() is None:
+        process.kill()
+        process.wait()
+
+
 def play_run(args, display, workdir, log):
     audio_file = os.path.join(workdir, "tones.raw")
     recorder = DiskAudioRecorder(audio_file)

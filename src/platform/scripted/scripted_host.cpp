@@ -16,6 +16,23 @@ Nanos sinceMidnight(const WallClock& clock) {
   return seconds * kNanosPerSecond + clock.hundredths * kNanosPerHundredth;
 }
 
+// FNV-1a over the pixels and the palette: two frames alike hash alike.
+std::uint64_t frameHash(const Pixels& pixels, const Palette& palette) {
+  constexpr std::uint64_t kOffset = 14695981039346656037ULL;
+  constexpr std::uint64_t kPrime = 1099511628211ULL;
+  std::uint64_t hash = kOffset;
+  const auto mix = [&hash](std::uint8_t byte) { hash = (hash ^ byte) * kPrime; };
+  for (const std::uint8_t pixel : pixels) {
+    mix(pixel);
+  }
+  for (const ColourRegister& colour : palette) {
+    mix(colour.red);
+    mix(colour.green);
+    mix(colour.blue);
+  }
+  return hash;
+}
+
 }  // namespace
 
 ScriptedHost::ScriptedHost() {
@@ -70,6 +87,9 @@ void ScriptedHost::present(const Pixels& pixels, const Palette& palette) {
   frame_ = pixels;
   palette_ = palette;
   ++presents_;
+  if (keepFrameHashes_) {
+    frameHashes_.push_back(frameHash(pixels, palette));
+  }
 }
 
 void ScriptedHost::pumpEvents() {

@@ -8,6 +8,7 @@
 // look interval (a poll, unless the test says otherwise) so the player sees every poll.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -63,6 +64,10 @@ class ScriptedHost final : public Host {
   // How often the player looks while it is set; 0 looks only when the program wakes.
   void setLookInterval(Nanos interval) { lookInterval_ = interval; }
   void setPointerPresent(bool present) { pointerPresent_ = present; }
+  // The window out of sight (minimised, say) from `when` on, and in sight again: changes
+  // the program is told of in order with the keys and the mouse.
+  void hideAt(Nanos when) { schedule(InputEvent::visibilityAt(when, false)); }
+  void showAt(Nanos when) { schedule(InputEvent::visibilityAt(when, true)); }
   void requestQuit() { quit_ = true; }
   // Called at every pumpEvents, that is once per wake of the program.
   void setPlayer(std::function<void(ScriptedHost&)> player) { player_ = std::move(player); }
@@ -71,6 +76,9 @@ class ScriptedHost final : public Host {
   const Pixels& frame() const { return frame_; }
   const Palette& framePalette() const { return palette_; }
   long presents() const { return presents_; }
+  // A hash of every presented frame (pixels and palette) in order, kept once asked for.
+  void keepFrameHashes() { keepFrameHashes_ = true; }
+  const std::vector<std::uint64_t>& frameHashes() const { return frameHashes_; }
   const std::vector<ToneRecord>& tones() const { return tones_; }
   // How often the program slept (called waitUntil or waitForInput).
   long waits() const { return waits_; }
@@ -108,6 +116,8 @@ class ScriptedHost final : public Host {
   Pixels frame_{};
   Palette palette_{};
   long presents_ = 0;
+  bool keepFrameHashes_ = false;
+  std::vector<std::uint64_t> frameHashes_;
   long waits_ = 0;
   long cursorHides_ = 0;
   std::vector<ToneRecord> tones_;

@@ -2,17 +2,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/key_strings.h"
 #include "platform/sdl/sdl_host_impl.h"
 #include "platform/sdl/sdl_keys.h"
 
 namespace pathsong {
-
-namespace {
-
-constexpr unsigned char kFirstPrintable = 32;
-constexpr unsigned char kLastPrintable = 126;
-
-}  // namespace
 
 void SdlHost::pumpEvents() {
   // The program pumps once per wake and wakes as soon as an event comes, so the time of
@@ -39,6 +33,28 @@ void SdlHost::Impl::addPointer() {
   input.push_back(InputEvent::pointerAt(pumpedAt, pointer));
 }
 
+void SdlHost::Impl::windowChanged(Uint8 change) {
+  switch (change) {
+    case SDL_WINDOWEVENT_CLOSE:
+      quit = true;
+      return;
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED:
+      // Out of sight (an unmapped window counts too); a window that only lost the focus
+      // is still seen and plays on.
+      input.push_back(InputEvent::visibilityAt(pumpedAt, false));
+      return;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+      input.push_back(InputEvent::visibilityAt(pumpedAt, true));
+      break;
+    default:
+      break;
+  }
+  // Exposed, resized, shown, restored: whatever the window showed must be drawn again.
+  repaint = true;
+}
+
 void SdlHost::Impl::handle(const SDL_Event& event) {
   const ToggleKey toggle = fullScreenKeys.follow(event);
   // The text of a volume key (Ctrl+Minus types "-" on some systems) comes right after it.
@@ -48,12 +64,7 @@ void SdlHost::Impl::handle(const SDL_Event& event) {
       quit = true;
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-        quit = true;
-      } else {
-        // Exposed, resized, restored: whatever the window showed must be drawn again.
-        repaint = true;
-      }
+      windowChanged(event.window.event);
       break;
     case SDL_TEXTINPUT:
       if (afterSoundKey) {
@@ -61,8 +72,7 @@ void SdlHost::Impl::handle(const SDL_Event& event) {
       }
       // Each character of the typed text is a key; the game knows printable ASCII only.
       for (const char* c = event.text.text; *c != '\0'; ++c) {
-        const auto code = static_cast<unsigned char>(*c);
-        if (code >= kFirstPrintable && code <= kLastPrintable) {
+        if (isPrintable(*c)) {
           addKey(std::string(1, *c));
         }
       }

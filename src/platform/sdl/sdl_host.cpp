@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <limits>
 #include <string_view>
 
 #include "platform/local_wall_clock.h"
@@ -13,6 +14,8 @@ namespace pathsong {
 namespace {
 
 constexpr Nanos kNanosPerMillisecond = 1'000'000;
+// SDL_WaitEventTimeout's timeout that waits for an event however long it takes.
+constexpr int kWaitForAnEvent = -1;
 
 // Without a window system SDL falls back to drivers that show nothing at all. Only a caller
 // that asks for one by name (the tests) gets it; a player gets a clear error instead.
@@ -99,8 +102,10 @@ void SdlHost::waitForInput(Nanos deadline) {
   if (left <= 0) {
     return;
   }
-  const auto millis = static_cast<int>((left + kNanosPerMillisecond - 1) / kNanosPerMillisecond);
-  SDL_WaitEventTimeout(nullptr, millis + 1);
+  // No deadline at all (or one beyond SDL's count of milliseconds): only an event wakes it.
+  const Nanos millis = (left + kNanosPerMillisecond - 1) / kNanosPerMillisecond;
+  const bool timed = deadline < kNever && millis < std::numeric_limits<int>::max() - 1;
+  SDL_WaitEventTimeout(nullptr, timed ? static_cast<int>(millis) + 1 : kWaitForAnEvent);
   impl_->justWaited = true;
 }
 

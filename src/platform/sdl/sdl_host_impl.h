@@ -120,6 +120,8 @@ struct SdlHost::Impl {
   // Integer scaling while the window holds the whole screen, shrinking to fit below that.
   void fitScale();
   void handle(const SDL_Event& event);
+  // Closed, out of sight and back in sight, or to be drawn again.
+  void windowChanged(Uint8 change);
   void addKey(std::string key);
   void addPointer();
 };

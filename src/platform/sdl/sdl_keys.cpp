@@ -3,7 +3,7 @@
 
 #include <tuple>
 
-#include "platform/keyboard.h"
+#include "platform/key_strings.h"
 #include "platform/platform.h"
 
 namespace pathsong {

@@ -1,6 +1,7 @@
 // sdl_video.cpp -- the window: integer scaling, full screen, presentation and read-back.
 #include <algorithm>
 
+#include "platform/colour_registers.h"
 #include "platform/sdl/sdl_host_impl.h"
 #include "platform/sdl/sdl_window_icon.h"
 
@@ -9,8 +10,6 @@ namespace pathsong {
 namespace {
 
 constexpr char kTitle[] = "Pathsong";
-constexpr int kMaxComponent = 63;
-constexpr int kFullComponent = 255;
 // The first window leaves this share of the usable desktop free around it.
 constexpr double kDesktopShare = 0.9;
 constexpr std::uint32_t kOpaque = 0xFF000000U;
@@ -30,9 +29,7 @@ int firstScale() {
 }
 
 std::uint32_t widen(const ColourRegister& c) {
-  const auto eight = [](std::uint8_t v) {
-    return static_cast<std::uint32_t>(v * kFullComponent / kMaxComponent);
-  };
+  const auto eight = [](std::uint8_t v) { return std::uint32_t{widenComponent(v)}; };
   return kOpaque | (eight(c.red) << 16) | (eight(c.green) << 8) | eight(c.blue);
 }
 

@@ -1,4 +1,5 @@
-// web_events.cpp -- keyboard and mouse events from the page, handed to the web backend.
+// web_events.cpp -- keyboard and mouse events from the page, and the page going out of sight
+// and back, handed to the web backend.
 //
 // The handlers run while the program sleeps, in the browser's own event dispatch.
 #include <emscripten/html5.h>
@@ -56,9 +57,14 @@ EM_BOOL onMouseButton(int type, const EmscriptenMouseEvent* event, void* data) {
   return down ? EM_TRUE : EM_FALSE;  // no text selection, no focus change
 }
 
+void onVisibility(void* data, int shown) {
+  hostOf(data).visibilityChanged(shown != 0);
+}
+
 }  // namespace
 
 WebHost::WebHost() {
+  pathsong_watch_visibility(onVisibility, this);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onKeyDown);
   // A press counts only on the canvas; moves and releases count anywhere, so a button let
   // go beside the canvas is not held for ever.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/colour_registers.h"
 #include "platform/local_wall_clock.h"
 #include "platform/web/web_page.h"
 
@@ -13,13 +14,9 @@ namespace pathsong {
 namespace {
 
 constexpr double kNanosPerMilli = 1e6;
-constexpr int kMaxComponent = 63;
-constexpr int kFullComponent = 255;
 constexpr std::uint8_t kOpaque = 255;
-
-std::uint8_t widen(std::uint8_t component) {
-  return static_cast<std::uint8_t>(component * kFullComponent / kMaxComponent);
-}
+// pathsong_sleep's length that sets no timer: only an event ends the sleep.
+constexpr double kNoTimer = -1;
 
 }  // namespace
 
@@ -43,7 +40,8 @@ void WebHost::waitUntil(Nanos deadline) {
 void WebHost::waitForInput(Nanos deadline) {
   const Nanos now = monotonicNow();
   if (input_.empty() && now < deadline) {
-    pathsong_sleep(static_cast<double>(deadline - now) / kNanosPerMilli);
+    pathsong_sleep(deadline >= kNever ? kNoTimer
+                                      : static_cast<double>(deadline - now) / kNanosPerMilli);
   }
 }
 
@@ -58,7 +56,8 @@ void WebHost::endGraphics() {
 void WebHost::present(const Pixels& pixels, const Palette& palette) {
   std::array<std::array<std::uint8_t, 4>, kScreenColours> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
-    colours[i] = {widen(palette[i].red), widen(palette[i].green), widen(palette[i].blue), kOpaque};
+    colours[i] = {widenComponent(palette[i].red), widenComponent(palette[i].green),
+                  widenComponent(palette[i].blue), kOpaque};
   }
   for (std::size_t i = 0; i < pixels.size(); ++i) {
     const auto& colour = colours[pixels[i] % kScreenColours];
@@ -103,8 +102,12 @@ void WebHost::awaitFreshRun(bool failed) {
     input_.clear();
     waitForInput(monotonicNow() + kNanosPerSecond);
   }
-  // The key or click that starts the run is not the new run's input.
+  // The key or click that starts the run is not the new run's input; a page out of sight
+  // (a run may begin hidden) is the new run's to know.
   input_.clear();
+  if (!shown_) {
+    input_.push_back(InputEvent::visibilityAt(monotonicNow(), false));
+  }
   pathsong_begun();
 }
 
@@ -127,6 +130,18 @@ void WebHost::leftButton(bool down) {
 void WebHost::rightButton(bool down) {
   pointer_.right = down;
   pointerMoved(pointer_.x, pointer_.y);
+}
+
+void WebHost::visibilityChanged(bool shown) {
+  if (shown == shown_) {
+    return;
+  }
+  shown_ = shown;
+  // Out of sight the page stops its tone at once: a frozen page may run nothing more.
+  if (!shown) {
+    stopTone();
+  }
+  arrived(InputEvent::visibilityAt(monotonicNow(), shown));
 }
 
 void WebHost::arrived(InputEvent event) {

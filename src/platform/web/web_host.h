@@ -24,7 +24,8 @@ class WebHost final : public Host {
   Nanos monotonicNow() override;
   WallClock wallClock() override;
   void waitUntil(Nanos deadline) override;
-  // A browser timer that an arriving key or button change ends early.
+  // A browser timer that an arriving key, button change or the page going out of sight
+  // ends early; none at all for a deadline of kNever.
   void waitForInput(Nanos deadline) override;
   void beginGraphics() override;
   void endGraphics() override;
@@ -47,6 +48,8 @@ class WebHost final : public Host {
   void pointerMoved(int x, int y);
   void leftButton(bool down);
   void rightButton(bool down);
+  // The page went out of sight (hidden, frozen, put away) or came back.
+  void visibilityChanged(bool shown);
 
  private:
   void arrived(InputEvent event);
@@ -54,6 +57,7 @@ class WebHost final : public Host {
   std::deque<InputEvent> input_;
   MouseReport pointer_{};
   bool cursorHidden_ = false;
+  bool shown_ = true;
   // The presented frame as the canvas takes it: red, green, blue, alpha a pixel; aligned
   // so the page may read it by whole pixels.
   alignas(4) std::array<std::uint8_t, kScreenWidth * kScreenHeight * 4> rgba_{};

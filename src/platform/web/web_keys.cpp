@@ -5,15 +5,13 @@
 #include <charconv>
 #include <utility>
 
-#include "platform/keyboard.h"
+#include "platform/key_strings.h"
 #include "platform/platform.h"
 
 namespace pathsong {
 
 namespace {
 
-constexpr char kFirstPrintable = 32;
-constexpr char kLastPrintable = 126;
 constexpr int kFunctionKeys = 12;
 
 constexpr std::array<std::pair<std::string_view, char>, 4> kControlKeys{{
@@ -80,8 +78,7 @@ WebKeyMeaning meaningOf(const WebKey& key) {
     meaning.keepFromBrowser = meaning.soundKey != SoundKey::none;
     return meaning;
   }
-  if (key.key.size() == 1 && key.key.front() >= kFirstPrintable &&
-      key.key.front() <= kLastPrintable) {
+  if (key.key.size() == 1 && isPrintable(key.key.front())) {
     meaning.keyString = std::string(key.key);
     meaning.keepFromBrowser = true;  // a space would scroll, a slash would search
     return meaning;

@@ -6,8 +6,9 @@
 mergeInto(LibraryManager.library, {
   $pathsongSleep: {timer: null, wake: null},
 
-  // Sleeps for `ms` milliseconds, or less when pathsong_wake is called meanwhile. The
-  // program's stack is put aside (Asyncify) so the browser's event loop runs meanwhile.
+  // Sleeps for `ms` milliseconds, or less when pathsong_wake is called meanwhile; a
+  // negative `ms` sets no timer at all, so only pathsong_wake ends the sleep. The program's
+  // stack is put aside (Asyncify) so the browser's event loop runs meanwhile.
   pathsong_sleep__deps: ['$pathsongSleep'],
   pathsong_sleep__sig: 'vd',
   pathsong_sleep: function(ms) {
@@ -24,7 +25,7 @@ mergeInto(LibraryManager.library, {
       pathsongSleep.wake = finish;
       // Timers count whole milliseconds: rounding up keeps a wake from coming early
       // and costing a second one.
-      pathsongSleep.timer = setTimeout(finish, Math.max(0, Math.ceil(ms)));
+      pathsongSleep.timer = ms < 0 ? null : setTimeout(finish, Math.ceil(ms));
     });
   },
 
@@ -35,6 +36,22 @@ mergeInto(LibraryManager.library, {
   pathsong_wake: function() {
     var wake = pathsongSleep.wake;
     if (wake) Promise.resolve().then(wake);
+  },
+
+  // Calls callback(data, shown) whenever the page goes out of sight (hidden, frozen, put
+  // away in the back-forward cache) or comes back, shown meaning it is visible again.
+  pathsong_watch_visibility__sig: 'vii',
+  pathsong_watch_visibility: function(callback, data) {
+    function tell(shown) {
+      {{{ makeDynCall('vii', 'callback') }}}(data, shown ? 1 : 0);
+    }
+    var visible = function() { return document.visibilityState === 'visible'; };
+    document.addEventListener('visibilitychange', function() { tell(visible()); });
+    document.addEventListener('freeze', function() { tell(false); });
+    document.addEventListener('resume', function() { tell(visible()); });
+    window.addEventListener('pagehide', function() { tell(false); });
+    window.addEventListener('pageshow', function() { tell(visible()); });
+    if (!visible()) tell(false);
   },
 
   pathsong_present__sig: 'vi',

@@ -14,4 +14,5 @@ void pathsong_toggle_full_screen();
 void pathsong_to_screen(double clientX, double clientY, int* x, int* y);
 void pathsong_ended(int failed);
 void pathsong_begun();
+void pathsong_watch_visibility(void (*callback)(void* data, int shown), void* data);
 }

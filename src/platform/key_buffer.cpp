@@ -1,4 +1,4 @@
-// keyboard.cpp -- the keyboard poll and line input.
+// key_buffer.cpp -- the key buffer: the keyboard poll, its flush and line input.
 #include <string>
 
 #include "platform/platform.h"
@@ -7,8 +7,6 @@ namespace pathsong {
 
 namespace {
 
-constexpr char kFirstPrintable = 32;
-constexpr char kLastPrintable = 126;
 constexpr std::string_view kPromptEnd = "? ";
 
 }  // namespace
@@ -19,12 +17,13 @@ void Platform::flushKeyBuffer() {
   keys_.clear();
 }
 
-std::string Platform::pollKey() {
-  paceToNextPoll();
+std::string Platform::pollKey(long pollsLeft) {
+  paceToNextPoll(pollsLeft > 0 ? clock_.nextPoll().deadline + (pollsLeft - 1) * pollInterval
+                               : kNever);
   if (host_.quitRequested()) {
     quit();
   }
-  applyInput(flowAt_);
+  applyInput(clock_.pollTime());
   return keys_.pop();
 }
 
@@ -53,7 +52,7 @@ std::string Platform::readLine(std::string_view prompt) {
       }
       continue;
     }
-    if (c < kFirstPrintable || c > kLastPrintable) {
+    if (!isPrintable(c)) {
       continue;
     }
     line.push_back(c);

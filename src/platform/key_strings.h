@@ -1,4 +1,5 @@
-// keyboard.h -- key strings: the form of a keyboard poll's result and the scan codes used.
+// key_strings.h -- key strings: the form of a keyboard poll's result, the scan codes used,
+// and the two ways the game reads one (key_strings.cpp).
 //
 // A key with a character is the one-character string of its code (Escape is "\x1b",
 // Enter "\r", Backspace "\b", Tab "\t"). A key without one is two characters: code 0 and
@@ -16,6 +17,14 @@ inline constexpr char kEscape = 27;
 inline constexpr char kEnter = 13;
 inline constexpr char kBackspace = 8;
 inline constexpr char kTab = 9;
+
+// The characters the game's own text knows: printable ASCII, space to tilde.
+inline constexpr char kFirstPrintable = 32;
+inline constexpr char kLastPrintable = 126;
+
+constexpr bool isPrintable(char c) {
+  return c >= kFirstPrintable && c <= kLastPrintable;
+}
 
 // The key string of Escape.
 inline constexpr std::string_view kEscapeKey{&kEscape, 1};
@@ -55,5 +64,11 @@ inline std::string functionKey(int number) {
   }
   return extendedKey(number == 11 ? ScanCode::f11 : ScanCode::f12);
 }
+
+// The key string lowered as the game compares it: A to Z become a to z; a scan code after
+// code 0 stays as it is.
+std::string lowerCase(std::string_view text);
+// The number a key string begins with (after spaces and a sign), 0 when none.
+std::int64_t numericValue(std::string_view text);
 
 }  // namespace pathsong
