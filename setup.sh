@@ -40,6 +40,12 @@ build_web() {
 }
 
 serve_web() {
+  # A port in use is said in one line, before anything is built, not as a server's traceback.
+  if ! python3 -c 'import socket, sys; socket.socket().bind(("127.0.0.1", int(sys.argv[1])))' \
+      "$web_port" 2>/dev/null; then
+    echo "Port $web_port is taken: choose another with PATHSONG_WEB_PORT, e.g. PATHSONG_WEB_PORT=8001 bash setup.sh web" >&2
+    exit 1
+  fi
   build_web OFF
   echo "Pathsong is served on http://127.0.0.1:$web_port/ (open it in a browser; Ctrl+C stops it)"
   cd "$web_build_dir/site" && exec python3 -m http.server "$web_port" --bind 127.0.0.1

@@ -77,7 +77,7 @@ window.PathsongSound = (function () {
     }
   }
 
-  // Browsers start audio only after a gesture: the first key or click allows it.
+  // Browsers start audio only after a gesture: the first key, click or tap allows it.
   function allowAudio() {
     if (audio && !allowed) {
       audio.resume().then(function () {
@@ -86,8 +86,9 @@ window.PathsongSound = (function () {
       }, function () {});
     }
   }
-  window.addEventListener('keydown', allowAudio, true);
-  window.addEventListener('pointerdown', allowAudio, true);
+  for (const gesture of ['keydown', 'pointerdown', 'pointerup', 'touchend', 'click']) {
+    window.addEventListener(gesture, allowAudio, true);
+  }
 
   // A running context costs the page even in silence; it sleeps once nothing sounds.
   function suspendSoon(delay) {

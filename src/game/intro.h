@@ -7,7 +7,8 @@ namespace pathsong {
 
 struct Run;
 
-inline constexpr std::string_view kProductBanner = "Pathsong for Linux  version 1.0";
+// True in the window and in the browser alike; the release comes from the project's version.
+inline constexpr std::string_view kProductBanner = "Pathsong  version " PATHSONG_RELEASE;
 inline constexpr std::size_t kMaxBannerLength = 32;
 static_assert(kProductBanner.size() <= kMaxBannerLength, "the banner must fit its place");
 inline constexpr int kBannerRow = 29;

@@ -22,7 +22,7 @@ inline constexpr std::array<CheckedFile, 8> kCheckedFiles{{
     {"choosed.pic", 16816},
     {"playfld.pic", 15798},
     {"level.pic", 11686},
-    {"credits.pic", 12798},
+    {"credits.pic", 12699},
     {"gameover.pic", 12085},
     {"timeout.pic", 9808},
     {"win.pic", 9890},

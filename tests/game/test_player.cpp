@@ -266,7 +266,9 @@ void TestPlayer::actOnView(ScriptedHost& host) {
         game().overLevel = numberAt(host.frame(), 26, 58);
       }
       if (view_ == View::title) {
-        game().titleBanner = textAt(host.frame(), 29, 25, 31);
+        // The banner's whole place, 32 cells, without the blank cells after its words.
+        game().titleBanner = textAt(host.frame(), 29, 25, 32);
+        game().titleBanner.erase(game().titleBanner.find_last_not_of(' ') + 1);
         game().titlePrompt = textAt(host.frame(), 30, 20, 46);
       }
       if (view_ == View::credits) {

@@ -16,7 +16,7 @@ namespace {
 // What the player reads and hears, written out rather than taken from the game's constants,
 // so that a wrong constant fails.
 constexpr std::string_view kPromptText = "Press Any Key Or Left Mouse Button To Continue";
-constexpr std::string_view kBannerText = "Pathsong for Linux  version 1.0";
+constexpr std::string_view kBannerText = "Pathsong  version 1.0";
 constexpr int kBeepHertz = 50;
 
 constexpr int kGoalOfLevel[] = {0, 4, 6, 8};

@@ -1,7 +1,8 @@
 # compare_screenshots.cmake -- runs the screenshot tool into OUT and compares what it made
-# with docs/*.png, packaging/icons/ and the window's icon byte for byte.
+# with docs/*.png, packaging/icons/, web/icons/ and the window's icon byte for byte.
 file(REMOVE_RECURSE ${OUT})
 execute_process(COMMAND ${TOOL} ${SOURCE}/assets ${OUT} ${OUT}/icons ${OUT}/window_icon_pixels.h
+                        ${OUT}/web
                 RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "pathsong-screenshots failed (${result})")
@@ -14,6 +15,9 @@ foreach(pair title.png:docs/title.png icons.png:docs/icons.png playing.png:docs/
              icons/pathsong-128.png:packaging/icons/pathsong-128.png
              icons/pathsong-256.png:packaging/icons/pathsong-256.png
              icons/pathsong.svg:packaging/icons/pathsong.svg
+             web/icon-192.png:web/icons/icon-192.png web/icon-512.png:web/icons/icon-512.png
+             web/icon-maskable-192.png:web/icons/icon-maskable-192.png
+             web/icon-maskable-512.png:web/icons/icon-maskable-512.png
              window_icon_pixels.h:src/platform/sdl/window_icon_pixels.h)
   string(REPLACE ":" ";" pair ${pair})
   list(GET pair 0 made)

@@ -10,11 +10,10 @@
 //   node browser_test.mjs --site build-web/site --inspector build-web/tools/.../picture-inspect.js
 //                         --assets assets [--shots DIR]
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import { parseArgs } from 'node:util';
 import { ENDED_LINE, Failure, GamePage, Player, References, TONE_TIMER_HERTZ, REACTION,
-  WATCH_SCRIPT, launch, loadPlaywright, log, serve, sleep, textRows, waitFor } from './player.mjs';
+  log, sleep, textRows, waitFor } from './player.mjs';
+import { runScenarios } from './scenarios.mjs';
 import { soundRuns } from './sound_runs.mjs';
 
 const FROZEN = 2000;
@@ -161,12 +160,12 @@ async function fileRun(game, page) {
   log(`as a file the page says: ${text}`);
 }
 
-// On a screen of two device pixels to a CSS pixel the canvas takes a whole multiple of
-// device pixels, drawn without smoothing.
+// On a screen of two device pixels to a CSS pixel, where twice its pixels fill most of the
+// room, the canvas takes that whole multiple of device pixels, drawn without smoothing.
 async function highDensityRun(game, page) {
   const devtools = await page.context().newCDPSession(page);
   await devtools.send('Emulation.setDeviceMetricsOverride',
-    {width: 1000, height: 800, deviceScaleFactor: 2, mobile: false});
+    {width: 720, height: 600, deviceScaleFactor: 2, mobile: false});
   await page.goto(game.origin);
   const shown = await waitFor('the canvas to fit', () => page.evaluate(() => {
     const canvas = document.getElementById('screen');
@@ -196,9 +195,11 @@ async function fullScreenRun(game, player, page) {
   await waitFor('the window again', async () => (await full()) === '', 5000);
   await page.click('#full-screen');
   await waitFor('full screen by the button', async () => (await full()) === 'page', 5000);
-  await page.click('#full-screen');
+  // Full screen shows the canvas alone, without the button: Alt+Enter leaves it.
+  await page.keyboard.press('Alt+Enter');
   await waitFor('the window again', async () => (await full()) === '', 5000);
-  await game.locate();
+  // Out of full screen the page lays itself out again for the window.
+  await waitFor('the canvas at 1:1 again', () => game.locate().then(() => true, () => false), 5000);
   await player.awaitPrompt('titled.pic', [29, 30]);
   log('Alt+Enter and the button toggled full screen; the title stayed');
 }
@@ -218,50 +219,17 @@ async function smallWindowRun(game, page) {
   log(`in a 400 x 300 window the canvas shows at ${fit.width.toFixed(0)} x ${fit.height.toFixed(0)}, smoothed`);
 }
 
-async function main() {
-  const {values} = parseArgs({options: {site: {type: 'string'}, inspector: {type: 'string'},
-    assets: {type: 'string'}, shots: {type: 'string'}}});
-  const {server, origin} = await serve(values.site);
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pathsong-chromium-'));
-  const context = await launch(await loadPlaywright(), profile);
-  let failed = 0;
-  let count = 0;
-  try {
-    const page = context.pages()[0] || await context.newPage();
-    const errors = [];
-    page.on('pageerror', (error) => errors.push(error.message));
-    await page.addInitScript(WATCH_SCRIPT);
-    const game = new GamePage(page);
-    Object.assign(game, {origin, site: values.site, shots: values.shots});
-    const references = new References(values.inspector, values.assets);
-    const player = new Player(game, references);
-    const runs = [['play', () => playRun(game, player, page)],
-      ['hidden', () => hiddenRun(game, player, page, false)],
-      ['hidden and frozen', () => hiddenRun(game, player, page, true)],
-      ['file', () => fileRun(game, page)],
-      ['full screen', () => fullScreenRun(game, player, page)],
-      ['high density', () => highDensityRun(game, page)],
-      ['small window', () => smallWindowRun(game, page)],
-      ...soundRuns(game, player, page, references)];
-    count = runs.length;
-    for (const [name, run] of runs) {
-      try {
-        await run();
-        if (errors.length) throw new Failure(`the page threw: ${errors.splice(0).join('; ')}`);
-        log(`${name}: passed`);
-      } catch (error) {
-        failed++;
-        log(`${name}: FAILED: ${error.message}`);
-        if (values.shots) fs.writeFileSync(path.join(values.shots, `failed-${name}.png`), await page.screenshot());
-      }
-    }
-  } finally {
-    await context.close();
-    server.kill();
-    fs.rmSync(profile, {recursive: true, force: true});
-  }
-  log(`${count - failed} passed, ${failed} failed`);
-  process.exit(failed ? 1 : 0);
-}
-
-await main();
+await runScenarios(({page, origin, values}) => {
+  const game = new GamePage(page);
+  Object.assign(game, {origin, site: values.site, shots: values.shots});
+  const references = new References(values.inspector, values.assets);
+  const player = new Player(game, references);
+  return [['play', () => playRun(game, player, page)],
+    ['hidden', () => hiddenRun(game, player, page, false)],
+    ['hidden and frozen', () => hiddenRun(game, player, page, true)],
+    ['file', () => fileRun(game, page)],
+    ['full screen', () => fullScreenRun(game, player, page)],
+    ['high density', () => highDensityRun(game, page)],
+    ['small window', () => smallWindowRun(game, page)],
+    ...soundRuns(game, player, page, references)];
+});

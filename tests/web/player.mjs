@@ -10,9 +10,9 @@ import { readPng } from './png.mjs';
 export const WIDTH = 640, HEIGHT = 480;
 export const PADS = {1: [130, 140, 210, 210], 2: [280, 140, 350, 210], 3: [450, 140, 530, 210],
               4: [130, 270, 210, 340], 5: [280, 270, 350, 340], 6: [450, 270, 530, 340]};
-const PAD_CLICKS = {1: [150, 166], 2: [305, 166], 3: [477, 166],
+export const PAD_CLICKS = {1: [150, 166], 2: [305, 166], 3: [477, 166],
                     4: [150, 291], 5: [305, 291], 6: [477, 291]};
-const ICON_ONE = [170, 132];
+export const ICON_ONE = [170, 132];
 export const PARK = [600, 440];       // where the mouse rests: on no pad, the pointer wholly shown
 const POINTER = 21;
 const LIT = 0.12;              // a pad whose sampled pixels differ this much is lit
@@ -291,6 +291,7 @@ export const WATCH_SCRIPT = () => {
   };
   window.addEventListener('keydown', mark, true);
   window.addEventListener('mousedown', mark, true);
+  window.addEventListener('touchstart', mark, true);
   const hook = () => {
     const present = Module.page.present;
     Module.page.present = (rgba) => {
@@ -342,3 +343,4 @@ export async function loadPlaywright() {
     process.exit(1);
   }
 }
+

@@ -65,7 +65,7 @@ void creditsScreen(Canvas& canvas) {
   caption(canvas, 176, "A six-pad memory game", cream);
   caption(canvas, 216, "Made by the Pathsong team", white);
   caption(canvas, 236, "game flow, input, pictures, sound and art");
-  caption(canvas, 276, "Window, sound and input through SDL2", white);
+  caption(canvas, 276, "Plays in a window or a web browser", white);
   caption(canvas, 296, "Pictures drawn by the game's own generator");
   caption(canvas, 316, "in the game's own 8x16 lettering");
   caption(canvas, 372, "Thank you for playing!", gold);

@@ -56,6 +56,18 @@ std::vector<std::uint8_t> enlarged(std::span<const std::uint8_t> indices, int fa
   return out;
 }
 
+std::vector<std::uint8_t> framed(std::span<const std::uint8_t> indices, int factor, int size,
+                                 std::uint8_t background) {
+  const std::vector<std::uint8_t> icon = enlarged(indices, factor);
+  const int iconSize = kIconSize * factor;
+  const int margin = (size - iconSize) / 2;
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(size * size), background);
+  for (int y = 0; y < iconSize; ++y) {
+    std::copy_n(icon.begin() + y * iconSize, iconSize, out.begin() + (y + margin) * size + margin);
+  }
+  return out;
+}
+
 std::vector<std::uint8_t> shrunkRgb(std::span<const std::uint8_t> indices, const Palette& palette,
                                     int size) {
   // Each new pixel covers kIconSize / size old ones across and down; an old pixel counts

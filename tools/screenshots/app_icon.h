@@ -21,6 +21,11 @@ std::vector<std::uint8_t> appIconIndices(const Pixels& frame, int padLeft, int p
 // The icon with every pixel repeated `factor` times across and down.
 std::vector<std::uint8_t> enlarged(std::span<const std::uint8_t> indices, int factor);
 
+// The icon enlarged `factor` times in the middle of a size x size square of colour
+// `background`: a maskable icon, whose platform may cut it to any shape that keeps the middle.
+std::vector<std::uint8_t> framed(std::span<const std::uint8_t> indices, int factor, int size,
+                                 std::uint8_t background);
+
 // The icon shrunk to size x size by averaging the colours each new pixel covers, as red,
 // green and blue bytes.
 std::vector<std::uint8_t> shrunkRgb(std::span<const std::uint8_t> indices, const Palette& palette,

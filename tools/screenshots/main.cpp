@@ -1,12 +1,14 @@
 // main.cpp -- pathsong-screenshots: the README's screens and the application icon, made by
 // playing the real game on the scripted backend.
 //
-//   pathsong-screenshots ASSETS_DIR OUT_DIR [ICON_DIR [WINDOW_ICON_HEADER]]
+//   pathsong-screenshots ASSETS_DIR OUT_DIR [ICON_DIR [WINDOW_ICON_HEADER [WEB_ICON_DIR]]]
 //
 // Writes OUT_DIR/title.png, icons.png, playing.png and win.png; the application icon as
 // ICON_DIR/pathsong-48.png, -64, -128, -256 and pathsong.svg (ICON_DIR is OUT_DIR when not
-// given); and the window's icon as a C++ header to WINDOW_ICON_HEADER
-// (OUT_DIR/window_icon_pixels.h when not given). The same pictures always give the same files.
+// given); the window's icon as a C++ header to WINDOW_ICON_HEADER
+// (OUT_DIR/window_icon_pixels.h when not given); and the page's icons as WEB_ICON_DIR/
+// icon-192.png, icon-512.png and their maskable kind (ICON_DIR/web when not given). The
+// same pictures always give the same files.
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -110,17 +112,47 @@ bool writeIcons(const fs::path& folder, const std::vector<std::uint8_t>& icon,
   return written && writeText(folder / "pathsong.svg", svgOf(icon, palette));
 }
 
+// The page's icons: the sizes an installed page asks for, and the same on black with room
+// around for a maskable icon: every mask keeps a circle of 40 % of the size around the
+// middle, which holds the pad's face and its flash icon; only the bezel's corners may go.
+bool writeWebIcons(const fs::path& folder, const std::vector<std::uint8_t>& icon,
+                   const Palette& palette) {
+  constexpr std::uint8_t kBlack = 0;
+  struct WebIcon {
+    const char* file;
+    int size;
+    int factor;
+  };
+  constexpr std::array<WebIcon, 4> kWebIcons{{{"icon-192.png", 192, 3},
+                                              {"icon-512.png", 512, 8},
+                                              {"icon-maskable-192.png", 192, 2},
+                                              {"icon-maskable-512.png", 512, 5}}};
+  std::error_code error;
+  fs::create_directories(folder, error);
+  bool written = true;
+  for (const WebIcon& web : kWebIcons) {
+    written = written &&
+              png_writer::writeFile(
+                  (folder / web.file).string(),
+                  png_writer::encodeIndexed(web.size, web.size,
+                                            framed(icon, web.factor, web.size, kBlack), palette));
+  }
+  return written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3 || argc > 5) {
-    std::cerr << "usage: pathsong-screenshots ASSETS_DIR OUT_DIR [ICON_DIR [WINDOW_ICON_HEADER]]\n";
+  if (argc < 3 || argc > 6) {
+    std::cerr << "usage: pathsong-screenshots ASSETS_DIR OUT_DIR [ICON_DIR [WINDOW_ICON_HEADER "
+                 "[WEB_ICON_DIR]]]\n";
     return 2;
   }
   const fs::path assets = fs::absolute(argv[1]);
   const fs::path out = fs::absolute(argv[2]);
   const fs::path icons = argc >= 4 ? fs::absolute(argv[3]) : out;
-  const fs::path header = argc == 5 ? fs::absolute(argv[4]) : out / "window_icon_pixels.h";
+  const fs::path header = argc >= 5 ? fs::absolute(argv[4]) : out / "window_icon_pixels.h";
+  const fs::path webIcons = argc == 6 ? fs::absolute(argv[5]) : icons / "web";
   if (!allPicturesPresent(assets)) {
     return 1;
   }
@@ -153,6 +185,9 @@ int main(int argc, char** argv) {
   const auto iconIndices = appIconIndices(playing.pixels, pad.area.left, pad.area.top);
   if (!writeIcons(icons, iconIndices, playing.palette)) {
     return fail("cannot write the icons into " + icons.string());
+  }
+  if (!writeWebIcons(webIcons, iconIndices, playing.palette)) {
+    return fail("cannot write the page's icons into " + webIcons.string());
   }
   if (!writeText(header, windowIconHeader(iconIndices, playing.palette))) {
     return fail("cannot write " + header.string());

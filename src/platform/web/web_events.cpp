@@ -1,12 +1,17 @@
-// web_events.cpp -- keyboard and mouse events from the page, and the page going out of sight
-// and back, handed to the web backend.
+// web_events.cpp -- keyboard, mouse and touch events from the page, and the page going out of
+// sight and back, handed to the web backend.
 //
 // The handlers run while the program sleeps, in the browser's own event dispatch.
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <array>
+#include <string>
+
 #include "platform/web/web_host.h"
 #include "platform/web/web_keys.h"
 #include "platform/web/web_page.h"
+#include "platform/web/web_touch.h"
 
 namespace pathsong {
 
@@ -57,6 +62,44 @@ EM_BOOL onMouseButton(int type, const EmscriptenMouseEvent* event, void* data) {
   return down ? EM_TRUE : EM_FALSE;  // no text selection, no focus change
 }
 
+TouchChange changeOf(int type) {
+  switch (type) {
+    case EMSCRIPTEN_EVENT_TOUCHSTART:
+      return TouchChange::start;
+    case EMSCRIPTEN_EVENT_TOUCHMOVE:
+      return TouchChange::move;
+    case EMSCRIPTEN_EVENT_TOUCHEND:
+      return TouchChange::end;
+    default:
+      return TouchChange::cancel;
+  }
+}
+
+EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void* data) {
+  WebHost& host = hostOf(data);
+  std::array<WebTouch, 32> touches{};
+  const auto count = static_cast<std::size_t>(std::clamp(event->numTouches, 0, 32));
+  for (std::size_t i = 0; i < count; ++i) {
+    const EmscriptenTouchPoint& point = event->touches[i];
+    touches[i] = {point.identifier, static_cast<int>(point.clientX),
+                  static_cast<int>(point.clientY), point.isChanged != 0};
+  }
+  const FingerAction action =
+      host.finger().onTouch(changeOf(type), {touches.data(), count}, host.monotonicNow());
+  if (action.kind != FingerAction::Kind::none) {
+    int x = 0;
+    int y = 0;
+    pathsong_to_screen(action.clientX, action.clientY, &x, &y);
+    host.fingerAt(action.at, x, y, action.kind != FingerAction::Kind::up);
+    if (action.tap) {
+      host.keyArrived(std::string(kTapKey), action.at);
+    }
+  }
+  // Taken from the browser: no scrolling, zooming or long-press menu over the canvas, and no
+  // compatibility mouse events to count the finger a second time.
+  return EM_TRUE;
+}
+
 void onVisibility(void* data, int shown) {
   hostOf(data).visibilityChanged(shown != 0);
 }
@@ -71,6 +114,11 @@ WebHost::WebHost() {
   emscripten_set_mousedown_callback(kCanvas, this, EM_FALSE, onMouseButton);
   emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onMouseMove);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, onMouseButton);
+  // A touch keeps reporting to the element it began on, so the canvas hears all of it.
+  emscripten_set_touchstart_callback(kCanvas, this, EM_FALSE, onTouch);
+  emscripten_set_touchmove_callback(kCanvas, this, EM_FALSE, onTouch);
+  emscripten_set_touchend_callback(kCanvas, this, EM_FALSE, onTouch);
+  emscripten_set_touchcancel_callback(kCanvas, this, EM_FALSE, onTouch);
 }
 
 WebHost::~WebHost() {
@@ -78,6 +126,10 @@ WebHost::~WebHost() {
   emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE, nullptr);
   emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+  emscripten_set_touchstart_callback(kCanvas, nullptr, EM_FALSE, nullptr);
+  emscripten_set_touchmove_callback(kCanvas, nullptr, EM_FALSE, nullptr);
+  emscripten_set_touchend_callback(kCanvas, nullptr, EM_FALSE, nullptr);
+  emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_FALSE, nullptr);
 }
 
 }  // namespace pathsong

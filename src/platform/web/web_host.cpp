@@ -116,6 +116,19 @@ void WebHost::keyArrived(std::string key) {
   arrived(InputEvent::keyAt(monotonicNow(), std::move(key)));
 }
 
+void WebHost::keyArrived(std::string key, Nanos at) {
+  arrived(InputEvent::keyAt(at, std::move(key)));
+}
+
+void WebHost::fingerAt(Nanos at, int x, int y, bool down) {
+  pointer_.x = std::clamp(x, 0, kScreenWidth - 1);
+  pointer_.y = std::clamp(y, 0, kScreenHeight - 1);
+  pointer_.left = down;
+  // A lift held back past now still goes behind everything before it: the platform hands
+  // changes out in order, each once its time has come.
+  arrived(InputEvent::pointerAt(at, pointer_));
+}
+
 void WebHost::pointerMoved(int x, int y) {
   pointer_.x = std::clamp(x, 0, kScreenWidth - 1);
   pointer_.y = std::clamp(y, 0, kScreenHeight - 1);

@@ -1,4 +1,4 @@
-// web_host.h -- the browser backend: a canvas, Web Audio, keyboard and mouse events.
+// web_host.h -- the browser backend: a canvas, Web Audio, keyboard, mouse and touch events.
 //
 // Written on emscripten/html5.h and the page's own functions (web_library.js). The game's
 // blocking waits sleep through Asyncify, so the browser's event loop runs while they last.
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/host.h"
+#include "platform/web/web_touch.h"
 
 namespace pathsong {
 
@@ -45,9 +46,14 @@ class WebHost final : public Host {
 
   // For the event handlers (web_events.cpp).
   void keyArrived(std::string key);
+  // A key that counts from `at` (a tap's key, held back with the tap).
+  void keyArrived(std::string key, Nanos at);
   void pointerMoved(int x, int y);
   void leftButton(bool down);
   void rightButton(bool down);
+  // The finger at screen pixel (x, y), down or lifted, counting from `at`.
+  void fingerAt(Nanos at, int x, int y, bool down);
+  FingerPointer& finger() { return finger_; }
   // The page went out of sight (hidden, frozen, put away) or came back.
   void visibilityChanged(bool shown);
 
@@ -56,6 +62,7 @@ class WebHost final : public Host {
 
   std::deque<InputEvent> input_;
   MouseReport pointer_{};
+  FingerPointer finger_;
   bool cursorHidden_ = false;
   bool shown_ = true;
   // The presented frame as the canvas takes it: red, green, blue, alpha a pixel; aligned
