@@ -22,6 +22,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "window"))
 from Xlib import X, XK  # noqa: E402
 from Xlib.ext import xtest  # noqa: E402
 
+from audio import DiskAudioRecorder  # noqa: E402
 from reference import References, region_changed  # noqa: E402
 from window_test import LIT, PAD_CLICKS, PADS, PARK, Player, game_arguments, picture_folder  # noqa: E402
 from xwindow import GameWindow, VirtualDisplay, wait_for  # noqa: E402
@@ -110,9 +111,11 @@ class Bench(Player):
 
 
 def one_run(args, display, workdir, rows, log):
+    recorder = DiskAudioRecorder(os.path.join(workdir, "tones.raw")) if args.audio == "disk" else None
     env = dict(os.environ, DISPLAY=display.name, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER=args.audio,
-               SDL_DISKAUDIOFILE=os.path.join(workdir, "tones.raw"))
-    game = subprocess.Popen([args.binary], cwd=workdir, env=env)
+               SDL_DISKAUDIOFILE=recorder.fifo if recorder else "/dev/null",
+               XDG_CONFIG_HOME=os.path.join(workdir, "config"))
+    game = subprocess.Popen([args.binary, *args.game_options], cwd=workdir, env=env)
     try:
         window = GameWindow(display.name, game.pid)
         bench = Bench(window, References(args.inspector, args.assets), log)
@@ -158,6 +161,8 @@ def one_run(args, display, workdir, rows, log):
         if game.poll() is None:
             game.kill()
             game.wait()
+        if recorder:
+            recorder.finish()
 
 
 def main():
@@ -165,6 +170,8 @@ def main():
     parser.add_argument("--runs", type=int, default=1)
     parser.add_argument("--audio", default="dummy", help="SDL audio driver (dummy or disk)")
     parser.add_argument("--keep-audio", help="with --audio disk: where to keep the tones heard")
+    parser.add_argument("--game-option", dest="game_options", action="append", default=[],
+                        help="an option for the game (say --volume=100); may be repeated")
     args = parser.parse_args()
     log = lambda text: print(text, file=sys.stderr, flush=True) if os.environ.get("BENCH_LOG") else None
     workdir = picture_folder(args.assets, "pathsong-bench-")

@@ -5,14 +5,17 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/start_up.h"
 #include "platform/command_line.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/settings.h"
 #include "run/run.h"
 
 namespace {
@@ -51,8 +54,17 @@ int playGames(pathsong::Run& run) {
 }
 
 int openAndPlay(const pathsong::CommandLine& line) {
+  pathsong::SettingsFile settingsFile(
+      pathsong::settingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
+      [](std::string_view why) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(why.size()), why.data());
+      });
+  pathsong::RememberedSettings settings(settingsFile, line.settings);
+  const pathsong::WindowStart start = settings.current().fullScreen
+                                          ? pathsong::WindowStart::fullScreen
+                                          : pathsong::WindowStart::window;
   std::string error;
-  std::unique_ptr<pathsong::SdlHost> host = pathsong::SdlHost::create(error, line.windowStart);
+  std::unique_ptr<pathsong::SdlHost> host = pathsong::SdlHost::create(error, start, &settings);
   if (!host) {
     std::fprintf(stderr, "pathsong: %s\n", error.c_str());
     return static_cast<int>(pathsong::ExitStatus::failure);

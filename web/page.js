@@ -1,14 +1,11 @@
-// page.js -- the page's script: loads the game, sizes its canvas, plays its tones, shows a
-// touch player's keys, keeps the page for offline play, and says when the game has ended.
-// The game reaches these functions as Module.page (web_library.js).
+// page.js -- the page's script: loads the game, sizes its canvas, hands it the tones of
+// sound.js, shows a touch player's keys, keeps the page for offline play, and says when
+// the game has ended. The game reaches these functions as Module.page (web_library.js).
 'use strict';
 
 (function () {
   const WIDTH = 640;
   const HEIGHT = 480;
-  const TONE_LEVEL = 0.25;      // a quarter of full scale, as on the desktop
-  const TONE_FADE = 0.0025;     // seconds of ramp at each end: no clicks
-  const HARMONICS = 1024;       // enough odd harmonics for the lowest tone, the 50 Hz beep
   const ENDED_LINE = 'Pathsong has ended. Press any key or click to play again.';
   // A whole multiple of device pixels is kept while it fills this much of the room; below,
   // the picture takes the exact fit, still unsmoothed.
@@ -88,75 +85,8 @@
     if (event.key === 'Enter' || event.key === ' ') event.stopPropagation();
   });
 
-  // Tones: a square wave made of its odd harmonics, which the browser plays band-limited.
-  const AudioContextClass = window.AudioContext || window.webkitAudioContext;
-  const audio = AudioContextClass ? new AudioContextClass() : null;
-  let squareWave = null;
-  let sounding = null;
-  const record = new URLSearchParams(location.search).has('record-tones') ? [] : null;
-
-  if (audio) {
-    const real = new Float32Array(HARMONICS);
-    const imag = new Float32Array(HARMONICS);
-    for (let n = 1; n < HARMONICS; n += 2) {
-      imag[n] = 4 / (Math.PI * n);
-    }
-    squareWave = audio.createPeriodicWave(real, imag, {disableNormalization: true});
-  }
-
-  // Browsers start audio only after a gesture: the first key or click allows it.
-  function allowAudio() {
-    if (audio && audio.state !== 'running') {
-      audio.resume();
-    }
-  }
-  for (const gesture of ['keydown', 'pointerdown', 'pointerup', 'touchend', 'click']) {
-    window.addEventListener(gesture, allowAudio, true);
-  }
-
-  function fadeOut(tone, at) {
-    tone.gain.gain.cancelScheduledValues(at);
-    tone.gain.gain.setValueAtTime(tone.gain.gain.value, at);
-    tone.gain.gain.linearRampToValueAtTime(0, at + TONE_FADE);
-    tone.oscillator.stop(at + TONE_FADE);
-  }
-
-  function startTone(hertz, seconds) {
-    const audible = audio !== null && audio.state === 'running';
-    if (record) {
-      record.push({hertz: hertz, seconds: seconds, at: performance.now(), audible: audible});
-    }
-    if (!audible) {
-      return;  // silent, but the game keeps the tone's time all the same
-    }
-    const start = audio.currentTime;
-    if (sounding) {
-      fadeOut(sounding, start);
-    }
-    const oscillator = audio.createOscillator();
-    oscillator.setPeriodicWave(squareWave);
-    oscillator.frequency.value = hertz;
-    const gain = audio.createGain();
-    gain.gain.setValueAtTime(0, start);
-    gain.gain.linearRampToValueAtTime(TONE_LEVEL, start + TONE_FADE);
-    gain.gain.setValueAtTime(TONE_LEVEL, start + seconds);
-    gain.gain.linearRampToValueAtTime(0, start + seconds + TONE_FADE);
-    oscillator.connect(gain).connect(audio.destination);
-    oscillator.start(start);
-    oscillator.stop(start + seconds + TONE_FADE);
-    const tone = {oscillator: oscillator, gain: gain};
-    oscillator.onended = function () {
-      if (sounding === tone) sounding = null;
-    };
-    sounding = tone;
-  }
-
-  function stopTone() {
-    if (sounding) {
-      fadeOut(sounding, audio.currentTime);
-      sounding = null;
-    }
-  }
+  // The tones, the volume and the mute (sound.js).
+  const sound = window.PathsongSound;
 
   function toggleFullScreen() {
     if (document.fullscreenElement) {
@@ -178,12 +108,11 @@
     hideCursor: function () {
       canvas.classList.add('cursorless');
     },
-    startTone: startTone,
-    stopTone: stopTone,
-    tones: record,
-    audioState: function () {
-      return audio ? audio.state : 'missing';
-    },
+    startTone: sound.startTone,
+    stopTone: sound.stopTone,
+    soundKey: sound.soundKey,
+    tones: sound.tones,
+    audioState: sound.audioState,
     toggleFullScreen: toggleFullScreen,
     toScreen: function (clientX, clientY) {
       const rect = canvas.getBoundingClientRect();
@@ -191,6 +120,7 @@
               y: Math.floor((clientY - rect.top) * HEIGHT / rect.height)};
     },
     ended: function () {
+      sound.runEnded();
       canvas.classList.add('ended');
       say(ENDED_LINE);
     },
@@ -236,7 +166,7 @@
       say('This browser cannot run Pathsong: it has no WebAssembly.');
       return;
     }
-    if (!audio) {
+    if (!sound.available) {
       warn('This browser has no Web Audio: the game plays without sound.');
     }
     window.Module = {

@@ -9,23 +9,53 @@
 
 namespace pathsong {
 
+namespace {
+
+constexpr std::string_view kVolumeOption = "--volume";
+
+void refuse(CommandLine& line, std::string_view argument, bool value) {
+  if (line.action != CommandLineAction::refuse) {
+    line.action = CommandLineAction::refuse;
+    line.refused = argument;
+    line.refusedValue = value;
+  }
+}
+
+}  // namespace
+
 CommandLine parseCommandLine(std::span<const char* const> arguments) {
   CommandLine line;
-  for (const char* raw : arguments) {
-    const std::string_view argument = raw != nullptr ? raw : "";
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i] != nullptr ? arguments[i] : "";
     if (argument == "--help" || argument == "-h") {
-      return {CommandLineAction::showHelp, line.windowStart, {}};
+      return {CommandLineAction::showHelp, line.windowStart, {}, line.settings};
     }
     if (argument == "--version") {
-      return {CommandLineAction::showVersion, line.windowStart, {}};
+      return {CommandLineAction::showVersion, line.windowStart, {}, line.settings};
     }
     if (argument == "--fullscreen") {
       line.windowStart = WindowStart::fullScreen;
+      line.settings.fullScreen = true;
     } else if (argument == "--window") {
       line.windowStart = WindowStart::window;
-    } else if (line.action != CommandLineAction::refuse) {
-      line.action = CommandLineAction::refuse;
-      line.refused = argument;
+      line.settings.fullScreen = false;
+    } else if (argument == "--mute") {
+      line.settings.muted = true;
+    } else if (argument == kVolumeOption || argument.starts_with("--volume=")) {
+      // The value follows, as the next argument or after the equals sign.
+      std::string_view value;
+      if (argument == kVolumeOption) {
+        value = i + 1 < arguments.size() && arguments[i + 1] != nullptr ? arguments[++i] : "";
+      } else {
+        value = argument.substr(kVolumeOption.size() + 1);
+      }
+      if (const auto volume = volumeFrom(value)) {
+        line.settings.volume = volume;
+      } else {
+        refuse(line, value, true);
+      }
+    } else {
+      refuse(line, argument, false);
     }
   }
   // A later --help or --version has already returned; a refusal stands otherwise.
@@ -35,15 +65,20 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
 std::string usageText(std::string_view programName) {
   const std::string name(programName);
   return "usage: " + name +
-         " [--fullscreen | --window]\n"
+         " [--fullscreen | --window] [--volume N] [--mute]\n"
          "       " +
          name +
          " --help | --version\n"
          "Pathsong: watch the pads light up and sing, then repeat the sequence.\n"
          "  --fullscreen  start in full screen (Alt+Enter switches back)\n"
-         "  --window      start in a window (the default)\n"
+         "  --window      start in a window\n"
+         "  --volume N    play the tones at volume N, 0 to 100, for this run\n"
+         "                (Ctrl+Minus and Ctrl+Plus change it in steps of 10)\n"
+         "  --mute        start with the sound off, for this run (Ctrl+M toggles it)\n"
          "  --help        show this help and leave\n"
-         "  --version     show the version and leave\n";
+         "  --version     show the version and leave\n"
+         "The volume, the mute and full screen are remembered in\n"
+         "$XDG_CONFIG_HOME/pathsong/settings (else ~/.config/pathsong/settings).\n";
 }
 
 std::string versionText(std::string_view version) {
@@ -79,8 +114,13 @@ std::optional<int> answerWithoutPlaying(const CommandLine& line, std::string_vie
     case CommandLineAction::refuse:
       break;
   }
-  std::fprintf(stderr, "%.*s: unknown option '%s'\n", static_cast<int>(programName.size()),
-               programName.data(), terminalText(line.refused).c_str());
+  if (line.refusedValue) {
+    std::fprintf(stderr, "%.*s: --volume takes a whole number from 0 to 100, not '%s'\n",
+                 static_cast<int>(programName.size()), programName.data(), terminalText(line.refused).c_str());
+  } else {
+    std::fprintf(stderr, "%.*s: unknown option '%s'\n", static_cast<int>(programName.size()),
+                 programName.data(), terminalText(line.refused).c_str());
+  }
   std::fputs(usageText(programName).c_str(), stderr);
   return kUsageExitStatus;
 }

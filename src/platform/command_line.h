@@ -1,4 +1,4 @@
-// command_line.h -- the program's few options: help, version and how the window starts.
+// command_line.h -- the program's few options: help, version, the window and the sound.
 //
 // The game itself takes no input from the command line; these choose only how the platform
 // presents it.
@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/settings.h"
 
 namespace pathsong {
 
@@ -20,12 +22,17 @@ struct CommandLine {
   CommandLineAction action = CommandLineAction::play;
   WindowStart windowStart = WindowStart::window;
   std::string refused;  // the argument that was not understood, for the refuse action
+  // What the options chose of the remembered settings (--volume, --mute and the window's
+  // start), for this run only.
+  SettingsChoice settings;
+  bool refusedValue = false;  // `refused` is a value --volume does not take
 };
 
 inline constexpr int kUsageExitStatus = 2;
 
 // Reads the arguments after the program's name. Help and version win over everything else;
-// of --fullscreen and --window the last one counts; anything else is refused.
+// of --fullscreen and --window the last one counts, as of several --volume; a volume is a
+// whole number from 0 to 100 (--volume N or --volume=N); anything else is refused.
 CommandLine parseCommandLine(std::span<const char* const> arguments);
 
 // The usage text (several lines, ending in a line end) and the version line.

@@ -129,14 +129,13 @@ class Host {
   virtual bool quitRequested() = 0;
 
   // Tones: a square wave of `hertz` (37 to 32767) for `seconds`, started at once; one at a
-  // time. A start while a tone sounds replaces it from now on, without waiting: the
-  // platform waits for the tone before (toneSounding) when the game's rules want that.
-  // Without an audio device the timing is kept all the same, in silence.
+  // time. A start while a tone sounds replaces it from now on, without waiting. The
+  // backend only makes the sound: the platform keeps when the tone ends (ToneTimer) and
+  // waits for the tone before when the game's rules want that, so without an audio device
+  // the timing is the same, in silence.
   virtual void startTone(double hertz, double seconds) = 0;
-  // Ends a sounding tone at once; does nothing when none sounds.
+  // Ends the sounding tone at once; the platform calls it only while one sounds.
   virtual void stopTone() = 0;
-  // True from startTone until its seconds have passed on the monotonic clock or stopTone.
-  virtual bool toneSounding() = 0;
 
   // One line for a person at a terminal, beside what the screen says: stderr unless a
   // backend keeps it otherwise.

@@ -21,21 +21,16 @@
 #include "platform/mouse_driver.h"
 #include "platform/poll_clock.h"
 #include "platform/screen.h"
+#include "platform/tone_timer.h"
 
 namespace pathsong {
 
 // Timing of the machine the game was designed for.
 inline constexpr double kTicksPerSecond = 18.2065;
 inline constexpr int kTicksPerClockSecond = 18;                // ticks in one clock-event second
-inline constexpr double kToneTimerHertz = 1193182.0 / 2048.0;  // about 582.6 Hz
-inline constexpr int kMinToneHertz = 37;
-inline constexpr int kMaxToneHertz = 32767;
-inline constexpr int kMaxToneDuration = 65535;
 
 // The clock event's interval is at least one second and at most one day.
 inline constexpr int kMaxClockSeconds = 86400;
-// Duration units: n = d * 22 periods, N = n + n div 2 periods of the tone timer.
-inline constexpr int kTonePeriodsPerUnit = 22;
 // Calibration stops after this many ticks of the monotonic clock even when the time of
 // day never passes its target (it falls back to 0 at midnight).
 inline constexpr int kCalibrationBoundTicks = 20;
@@ -132,6 +127,9 @@ class Platform final : public FatalReporter {
 
   // Waits for the tone before it to end (no check point), then starts f Hz for d units.
   void playTone(int hertz, int duration);
+  // True from a tone's start until its length has passed in the game's time or it was
+  // silenced; the same on every backend, with or without a sound device.
+  bool toneSounding() { return tone_.sounding(clock_.now()); }
 
   // Seconds since midnight in hundredths, quantised to ticks.
   double timeOfDay();
@@ -224,7 +222,7 @@ class Platform final : public FatalReporter {
   bool leftPressed_ = false;        // went down since the last read
   bool rightPressed_ = false;
   long mouseReads_ = 0;
-  Nanos toneEnds_ = 0;
+  ToneTimer tone_;
   long calibrationCount_ = 0;
   ExitStatus quitStatus_ = ExitStatus::success;
   bool graphicsBegun_ = false;

@@ -1,6 +1,8 @@
 // tones.cpp -- playTone: one tone at a time, a new one waiting for the one before it.
+//
+// The tone's end is kept here (ToneTimer) for every backend, which only starts and stops
+// the sound.
 #include <algorithm>
-#include <cmath>
 
 #include "platform/platform.h"
 
@@ -23,16 +25,16 @@ void Platform::playTone(int hertz, int duration) {
     return;
   }
   waitForTone();
-  const long n = std::lround(duration * static_cast<double>(kTonePeriodsPerUnit));
-  const long periods = n + n / 2;
-  const double seconds = static_cast<double>(periods) / kToneTimerHertz;
+  const double seconds = toneSeconds(duration);
   host_.startTone(hertz, seconds);
-  toneEnds_ = clock_.now() + static_cast<Nanos>(std::llround(seconds * kNanosPerSecond));
+  tone_.started(clock_.now(), seconds);
 }
 
 void Platform::silenceTone() {
-  host_.stopTone();
-  toneEnds_ = clock_.now();
+  if (toneSounding()) {
+    host_.stopTone();
+    tone_.stopped(clock_.now());
+  }
 }
 
 void Platform::waitForTone() {
@@ -40,8 +42,8 @@ void Platform::waitForTone() {
   // that comes waits for the next poll.
   // A closed window ends the wait: the next check point or poll ends the program.
   // The tone's end is counted in the game's time, so a stall leaves it its length.
-  while (clock_.now() < toneEnds_ && !host_.quitRequested()) {
-    const Nanos end = std::max(toneEnds_, clock_.now() + pollInterval);
+  while (toneSounding() && !host_.quitRequested()) {
+    const Nanos end = std::max(tone_.endsAt(), clock_.now() + pollInterval);
     sleepFor(Listen::delay, end, end);
   }
 }

@@ -3,10 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace pathsong {
 namespace {
+
+std::string shown(const std::vector<const char*>& arguments) {
+  std::string text;
+  for (const char* a : arguments) {
+    text += std::string("[") + a + "]";
+  }
+  return text;
+}
 
 TEST(CommandLine, EachArgumentListGivesItsAction) {
   struct Case {
@@ -34,11 +44,7 @@ TEST(CommandLine, EachArgumentListGivesItsAction) {
       {{""}, CommandLineAction::refuse, WindowStart::window, ""},
   };
   for (const Case& c : cases) {
-    std::string shown;
-    for (const char* a : c.arguments) {
-      shown += std::string("[") + a + "]";
-    }
-    SCOPED_TRACE(shown);
+    SCOPED_TRACE(shown(c.arguments));
     const CommandLine line = parseCommandLine(c.arguments);
     EXPECT_EQ(line.action, c.action);
     EXPECT_EQ(line.windowStart, c.start);
@@ -46,20 +52,59 @@ TEST(CommandLine, EachArgumentListGivesItsAction) {
   }
 }
 
+TEST(CommandLine, SoundAndWindowOptionsChooseForThisRunOnly) {
+  struct Case {
+    std::vector<const char*> arguments;
+    std::optional<int> volume;
+    std::optional<bool> muted;
+    std::optional<bool> fullScreen;
+    std::string refused;  // a volume it does not take, when it refuses
+    bool refuses;
+  };
+  const Case cases[] = {
+      {{}, {}, {}, {}, "", false},
+      {{"--volume", "40"}, 40, {}, {}, "", false},
+      {{"--volume=0"}, 0, {}, {}, "", false},
+      {{"--volume", "100", "--mute"}, 100, true, {}, "", false},
+      {{"--volume", "30", "--volume=70"}, 70, {}, {}, "", false},
+      {{"--window"}, {}, {}, false, "", false},
+      {{"--mute", "--fullscreen"}, {}, true, true, "", false},
+      {{"--volume", "101"}, {}, {}, {}, "101", true},
+      {{"--volume", "-1"}, {}, {}, {}, "-1", true},
+      {{"--volume", "5x"}, {}, {}, {}, "5x", true},
+      {{"--volume="}, {}, {}, {}, "", true},
+      {{"--volume"}, {}, {}, {}, "", true},
+      {{"--volume", "--mute"}, {}, {}, {}, "--mute", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(shown(c.arguments));
+    const CommandLine line = parseCommandLine(c.arguments);
+    EXPECT_EQ(line.action, c.refuses ? CommandLineAction::refuse : CommandLineAction::play);
+    EXPECT_EQ(line.refusedValue, c.refuses);
+    EXPECT_EQ(line.refused, c.refused);
+    EXPECT_EQ(line.settings.volume, c.volume);
+    EXPECT_EQ(line.settings.muted, c.muted);
+    EXPECT_EQ(line.settings.fullScreen, c.fullScreen);
+  }
+}
+
 TEST(CommandLine, PlayingAnswersNothingAndTheOthersTheirStatus) {
   EXPECT_EQ(answerWithoutPlaying({}, "pathsong", "1.0.0"), std::nullopt);
-  EXPECT_EQ(answerWithoutPlaying({CommandLineAction::showVersion, WindowStart::window, ""},
-                                 "pathsong", "1.0.0"),
+  const auto lineOf = [](CommandLineAction action, std::string refused) {
+    CommandLine line;
+    line.action = action;
+    line.refused = std::move(refused);
+    return line;
+  };
+  EXPECT_EQ(answerWithoutPlaying(lineOf(CommandLineAction::showVersion, ""), "pathsong", "1.0.0"),
             0);
-  EXPECT_EQ(answerWithoutPlaying({CommandLineAction::showHelp, WindowStart::window, ""}, "pathsong",
-                                 "1.0.0"),
-            0);
-  EXPECT_EQ(answerWithoutPlaying({CommandLineAction::refuse, WindowStart::window, "-x"}, "pathsong",
-                                 "1.0.0"),
+  EXPECT_EQ(answerWithoutPlaying(lineOf(CommandLineAction::showHelp, ""), "pathsong", "1.0.0"), 0);
+  EXPECT_EQ(answerWithoutPlaying(lineOf(CommandLineAction::refuse, "-x"), "pathsong", "1.0.0"),
             2);  // the usual status of a command given options it does not take
   EXPECT_EQ(versionText("1.0.0"), "pathsong 1.0.0\n");
   const std::string usage = usageText("pathsong");
-  for (const char* option : {"--fullscreen", "--window", "--help", "--version"}) {
+  for (const char* option :
+       {"--fullscreen", "--window", "--volume N", "--mute", "--help", "--version"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }

@@ -18,7 +18,7 @@ TEST(ProgramEnd, SilencesTheToneAndRestoresTheScreen) {
   EXPECT_TRUE(r.host.graphics());
   r.platform().playTone(1000, 10);
   EXPECT_EQ(exitStatusOf([&] { r.platform().endProgram(); }), ExitStatus::success);
-  EXPECT_FALSE(r.host.toneSounding());
+  EXPECT_FALSE(r.platform().toneSounding());
   EXPECT_FALSE(r.host.graphics());
   EXPECT_FALSE(r.screen().graphicsModeSet());
   EXPECT_LT(r.host.tones().back().sounded, r.host.tones().back().seconds);
@@ -50,7 +50,8 @@ TEST(ProgramEnd, FatalErrorReportsWaitsForANewKeyAndFails) {
   EXPECT_EQ(rowText(r.host.frame(), 4), "         score");
   EXPECT_EQ(rowText(r.host.frame(), 5), "Illegal function call in drawBlock");
   EXPECT_EQ(rowText(r.host.frame(), 6), "Hit any key to return to system");
-  EXPECT_FALSE(r.host.toneSounding());
+  EXPECT_FALSE(r.platform().toneSounding());
+  EXPECT_LT(r.host.tones().back().sounded, r.host.tones().back().seconds);
   EXPECT_FALSE(r.host.graphics());
 }
 

@@ -30,7 +30,7 @@ TEST(Tones, ReturnsAtOnceAndASecondToneWaitsForTheFirst) {
   ScriptedRun r;
   r.platform().playTone(1500, 3);
   EXPECT_EQ(r.host.monotonicNow(), 0);
-  EXPECT_TRUE(r.host.toneSounding());
+  EXPECT_TRUE(r.platform().toneSounding());
   r.platform().playTone(50, 10);
   const auto& tones = r.host.tones();
   ASSERT_EQ(tones.size(), 2U);
@@ -59,7 +59,7 @@ TEST(Tones, ZeroDurationSilences) {
   r.platform().playTone(1000, 10);
   r.host.advance(kNanosPerSecond / 10);
   r.platform().playTone(1000, 0);
-  EXPECT_FALSE(r.host.toneSounding());
+  EXPECT_FALSE(r.platform().toneSounding());
   ASSERT_EQ(r.host.tones().size(), 1U);
   EXPECT_DOUBLE_EQ(r.host.tones()[0].sounded, 0.1);
 }

@@ -17,74 +17,20 @@
 #include "platform/screen.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/tone_synth.h"
+#include "sdl/sdl_test_host.h"
 
 namespace pathsong {
 namespace {
 
-// The offscreen video and disk audio drivers, unless the caller chose others.
-void chooseHeadlessDrivers() {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "disk", 0);
-  setenv("SDL_DISKAUDIOFILE", "/dev/null", 0);
-}
-
-std::unique_ptr<SdlHost> openHost() {
-  chooseHeadlessDrivers();
-  std::string error;
-  auto host = SdlHost::create(error);
-  EXPECT_TRUE(host) << error;
-  return host;
-}
-
-void pushKey(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.state = SDL_PRESSED;
-  event.key.keysym.sym = sym;
-  event.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
-  event.key.keysym.mod = mod;
-  SDL_PushEvent(&event);
-}
-
-void pushText(const char* text) {
-  SDL_Event event{};
-  event.type = SDL_TEXTINPUT;
-  SDL_strlcpy(event.text.text, text, sizeof(event.text.text));
-  SDL_PushEvent(&event);
-}
-
-void pushButton(Uint32 type, int x, int y) {
-  SDL_Event event{};
-  event.type = type;
-  event.button.button = SDL_BUTTON_LEFT;
-  event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  event.button.x = x;
-  event.button.y = y;
-  SDL_PushEvent(&event);
-}
-
-void pump(SdlHost& host) {
-  host.pumpEvents();
-}
-
-std::vector<InputEvent> drainInput(SdlHost& host) {
-  std::vector<InputEvent> input;
-  InputEvent event;
-  while (host.nextInput(event)) {
-    input.push_back(event);
-  }
-  return input;
-}
-
-std::vector<std::string> drainKeys(SdlHost& host) {
-  std::vector<std::string> keys;
-  for (const InputEvent& event : drainInput(host)) {
-    if (event.kind == InputEvent::Kind::key) {
-      keys.push_back(event.key);
-    }
-  }
-  return keys;
-}
+using testing::chooseHeadlessDrivers;
+using testing::drainInput;
+using testing::drainKeys;
+using testing::measuredHertz;
+using testing::openHost;
+using testing::pump;
+using testing::pushButton;
+using testing::pushKey;
+using testing::pushText;
 
 // Blocks of 40 x 30 pixels, each of its own colour along the rows.
 Pixels blockPattern() {
@@ -323,19 +269,15 @@ TEST(SdlBackend, ToneTimingHoldsWithOrWithoutADevice) {
   ASSERT_TRUE(host);
   EXPECT_TRUE(host->audioAvailable()) << "the disk driver gives a device";
   EXPECT_GT(host->audioSampleRate(), 0);
-  host->startTone(1000, 0.05);
-  EXPECT_TRUE(host->toneSounding());
-  host->stopTone();
-  EXPECT_FALSE(host->toneSounding());
-}
-
-// Zero crossings from below over a whole number of seconds give the frequency.
-double measuredHertz(const std::vector<float>& samples, int rate) {
-  int rising = 0;
-  for (std::size_t i = 1; i < samples.size(); ++i) {
-    rising += samples[i - 1] < 0 && samples[i] >= 0 ? 1 : 0;
-  }
-  return static_cast<double>(rising) * rate / static_cast<double>(samples.size());
+  // The platform keeps the tone's time on the real clock: a second tone waits out the first.
+  Platform platform(*host);
+  platform.playTone(1000, 3);
+  EXPECT_TRUE(platform.toneSounding());
+  const Nanos firstStarted = host->monotonicNow();
+  platform.playTone(500, 3);
+  EXPECT_GE(host->monotonicNow() - firstStarted, std::llround(99 / 582.6 * 0.99 * kNanosPerSecond));
+  platform.playTone(500, 0);
+  EXPECT_FALSE(platform.toneSounding());
 }
 
 TEST(SdlBackend, ToneSynthSquareWaveAtTheExactPitchWithoutClicks) {

@@ -14,6 +14,7 @@ import path from 'node:path';
 import { ENDED_LINE, Failure, GamePage, Player, References, TONE_TIMER_HERTZ, REACTION,
   log, sleep, textRows, waitFor } from './player.mjs';
 import { runScenarios } from './scenarios.mjs';
+import { soundRuns } from './sound_runs.mjs';
 
 const FROZEN = 2000;
 const HIDDEN = 8000;  // longer than the five idle seconds that end a pad choice
@@ -46,7 +47,7 @@ async function playRun(game, player, page) {
   await player.throughIntro();
   const after = await page.evaluate(() => Module.page.audioState());
   log(`sound before the first key: ${before}, after it: ${after}`);
-  if (after !== 'running') throw new Failure(`the sound is ${after} after the first key`);
+  if (!(await page.evaluate(() => PathsongSound.allowed()))) throw new Failure(`the sound is ${after} after the first key`);
 
   // A level-1 game to the win picture, turns 1-2 by clicks, 3-4 by keys.
   await player.choose(true, '1');
@@ -221,12 +222,14 @@ async function smallWindowRun(game, page) {
 await runScenarios(({page, origin, values}) => {
   const game = new GamePage(page);
   Object.assign(game, {origin, site: values.site, shots: values.shots});
-  const player = new Player(game, new References(values.inspector, values.assets));
+  const references = new References(values.inspector, values.assets);
+  const player = new Player(game, references);
   return [['play', () => playRun(game, player, page)],
     ['hidden', () => hiddenRun(game, player, page, false)],
     ['hidden and frozen', () => hiddenRun(game, player, page, true)],
     ['file', () => fileRun(game, page)],
     ['full screen', () => fullScreenRun(game, player, page)],
     ['high density', () => highDensityRun(game, page)],
-    ['small window', () => smallWindowRun(game, page)]];
+    ['small window', () => smallWindowRun(game, page)],
+    ...soundRuns(game, player, page, references)];
 });

@@ -59,7 +59,30 @@ TEST(WebKeys, KeyNamesGiveTheDesktopsKeyStrings) {
     EXPECT_EQ(meaning.keyString, c.keyString) << c.key.key;
     EXPECT_EQ(meaning.keepFromBrowser, c.keptFromBrowser) << c.key.key;
     EXPECT_FALSE(meaning.fullScreenToggle) << c.key.key;
+    EXPECT_EQ(meaning.soundKey, SoundKey::none) << c.key.key;
   }
+}
+
+// The volume keys are the page's, as on the desktop: never the game's, nor the browser's zoom.
+TEST(WebKeys, CtrlWithMMinusOrPlusChangesTheSoundOnly) {
+  const struct {
+    WebKey key;
+    SoundKey sound;
+  } cases[] = {
+      {{"m", false, true}, SoundKey::muteToggle}, {{"M", false, true}, SoundKey::muteToggle},
+      {{"-", false, true}, SoundKey::quieter},    {{"+", false, true}, SoundKey::louder},
+      {{"=", false, true}, SoundKey::louder},     {{"m", true, true}, SoundKey::none},
+      {{"0", false, true}, SoundKey::none},
+  };
+  for (const auto& c : cases) {
+    const WebKeyMeaning meaning = meaningOf(c.key);
+    EXPECT_EQ(meaning.soundKey, c.sound) << c.key.key;
+    EXPECT_FALSE(meaning.keyString) << c.key.key;
+    EXPECT_EQ(meaning.keepFromBrowser, c.sound != SoundKey::none) << c.key.key;
+  }
+  // Without Ctrl they are the game's keys.
+  EXPECT_EQ(meaningOf({"-"}).keyString, "-");
+  EXPECT_EQ(meaningOf({"m"}).soundKey, SoundKey::none);
 }
 
 TEST(WebKeys, AltEnterTogglesFullScreenAndNeverReachesTheGame) {

@@ -5,6 +5,8 @@
 # one before it follows it without a gap.
 import array
 import bisect
+import os
+import threading
 from dataclasses import dataclass
 
 RATE = 48000
@@ -17,6 +19,37 @@ class Tone:
     start: float    # seconds into the file
     hertz: float
     seconds: float
+
+
+class DiskAudioRecorder:
+    """Keeps all the game played. The game opens its audio device only while tones sound,
+    and the disk driver starts its file afresh at every opening; so the driver writes into
+    a FIFO, and each opening's samples are added to one file here."""
+
+    def __init__(self, path):
+        self.path = path
+        self.fifo = path + ".fifo"
+        os.mkfifo(self.fifo)
+        self._stopping = False
+        self._thread = threading.Thread(target=self._read, daemon=True)
+        self._thread.start()
+
+    def _read(self):
+        with open(self.path, "wb") as out:
+            while not self._stopping:
+                with open(self.fifo, "rb") as device:  # waits for the next opening
+                    while chunk := device.read(65536):
+                        out.write(chunk)
+
+    def finish(self):
+        """Stops listening (the game has ended) and leaves the samples in `path`."""
+        self._stopping = True
+        try:  # a reader waiting for an opening gets one, empty, and sees it is done
+            os.close(os.open(self.fifo, os.O_WRONLY | os.O_NONBLOCK))
+        except OSError:
+            pass  # it was reading and sees the end by itself
+        self._thread.join(timeout=5)
+        os.unlink(self.fifo)
 
 
 class DiskAudio:

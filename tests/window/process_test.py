@@ -52,7 +52,8 @@ CASES = (("closed stderr", closed_stderr), ("stderr into a pipe without a reader
 
 
 def run_case(setup, args, display, workdir, log):
-    env = dict(os.environ, DISPLAY=display.name, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER=NO_AUDIO)
+    env = dict(os.environ, DISPLAY=display.name, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER=NO_AUDIO,
+               XDG_CONFIG_HOME=os.path.join(workdir, "config"))
     options, env, stop = setup(env)
     game = subprocess.Popen([args.binary], cwd=workdir, env=env, stdout=subprocess.DEVNULL, **options)
     if "stderr" in options:

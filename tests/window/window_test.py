@@ -14,7 +14,7 @@ import sys
 import tempfile
 import time
 
-from audio import DiskAudio
+from audio import DiskAudio, DiskAudioRecorder
 from reference import References, mismatches, region_changed
 from xwindow import Failure, GameWindow, VirtualDisplay, wait_for
 
@@ -166,8 +166,10 @@ class Player:
 
 
 def start_game(binary, workdir, display_name, audio_file):
+    # The settings of a scratch folder, never the player's own.
     env = dict(os.environ, DISPLAY=display_name, SDL_AUDIODRIVER="disk",
-               SDL_DISKAUDIOFILE=audio_file, SDL_VIDEODRIVER="x11")
+               SDL_DISKAUDIOFILE=audio_file, SDL_VIDEODRIVER="x11",
+               XDG_CONFIG_HOME=os.path.join(workdir, "config"))
     return subprocess.Popen([binary], cwd=workdir, env=env)
 
 
@@ -212,8 +214,9 @@ def kill_if_running(process):
 
 def play_run(args, display, workdir, log):
     audio_file = os.path.join(workdir, "tones.raw")
+    recorder = DiskAudioRecorder(audio_file)
     started = time.monotonic()
-    game = start_game(args.binary, workdir, display.name, audio_file)
+    game = start_game(args.binary, workdir, display.name, recorder.fifo)
     try:
         window = GameWindow(display.name, game.pid)
         player = Player(window, References(args.inspector, args.assets), log)
@@ -257,6 +260,7 @@ def play_run(args, display, workdir, log):
         if game.poll() is None:
             game.kill()
             game.wait()
+        recorder.finish()
     check_tones(DiskAudio(audio_file), previous[0], wrong, log)
 
 

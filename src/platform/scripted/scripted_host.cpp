@@ -2,7 +2,6 @@
 #include "platform/scripted/scripted_host.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace pathsong {
 
@@ -139,21 +138,20 @@ void ScriptedHost::setMouseAt(Nanos when, MouseReport report) {
 }
 
 void ScriptedHost::startTone(double hertz, double seconds) {
-  stopTone();
+  cutLastTone();
   tones_.push_back({now_, hertz, seconds, seconds});
-  toneEnds_ = now_ + std::llround(seconds * kNanosPerSecond);
 }
 
 void ScriptedHost::stopTone() {
-  if (toneSounding()) {
-    ToneRecord& tone = tones_.back();
-    tone.sounded = static_cast<double>(now_ - tone.start) / kNanosPerSecond;
-    toneEnds_ = now_;
-  }
+  cutLastTone();
 }
 
-bool ScriptedHost::toneSounding() {
-  return now_ < toneEnds_;
+void ScriptedHost::cutLastTone() {
+  // The log only: how long the last tone was heard when something cut it off.
+  if (!tones_.empty()) {
+    ToneRecord& tone = tones_.back();
+    tone.sounded = std::min(tone.sounded, static_cast<double>(now_ - tone.start) / kNanosPerSecond);
+  }
 }
 
 }  // namespace pathsong

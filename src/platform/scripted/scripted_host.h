@@ -47,7 +47,6 @@ class ScriptedHost final : public Host {
   bool quitRequested() override { return quit_ || now_ > timeLimit_; }
   void startTone(double hertz, double seconds) override;
   void stopTone() override;
-  bool toneSounding() override;
 
   // Script: keys, one key string each ("1", "\x1b", or "\0" followed by a scan code),
   // arriving now or at a later virtual time.
@@ -99,7 +98,6 @@ class ScriptedHost final : public Host {
  private:
   Nanos now_ = 0;
   Nanos timeLimit_ = kDefaultTimeLimit;
-  Nanos toneEnds_ = 0;
   Nanos wallStart_ = 0;  // nanoseconds since midnight at virtual time 0
   bool graphics_ = false;
   bool pointerPresent_ = true;
@@ -107,6 +105,7 @@ class ScriptedHost final : public Host {
   // The time a wait started for `deadline` ends, with the wake's granularity and lateness.
   Nanos wakeFor(Nanos deadline) const;
   void schedule(InputEvent event);
+  void cutLastTone();
 
   std::deque<InputEvent> scheduled_;  // by time; delivered by the pump once it is due
   std::deque<InputEvent> delivered_;

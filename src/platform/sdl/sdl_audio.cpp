@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <iostream>
+#include <utility>
 
 #include "platform/sdl/sdl_host_impl.h"
+#include "platform/sound_level.h"
 
 namespace pathsong {
 
@@ -12,6 +14,9 @@ namespace {
 
 constexpr int kWantedRate = 48000;
 constexpr Uint16 kBufferSamples = 512;  // about 11 ms at 48 kHz
+// How long the device stays open after a tone has faded: through a demonstration's pauses,
+// so its tones do not each open it again.
+constexpr Nanos kSilenceBeforeClosing = kNanosPerSecond;
 
 // The ALSA library reports every failed device on stderr in lines of its own; without a sound
 // card that is a screenful before our one line. Its messages go nowhere instead. SDL opens
@@ -47,64 +52,141 @@ QuietAlsa::~QuietAlsa() {
   }
 }
 
-void SdlHost::Impl::openAudio() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::cerr << "pathsong: no audio device (" << SDL_GetError() << "); the tones are silent\n";
-    return;
+AudioDevice::~AudioDevice() {
+  finishClosing();
+  if (id_ != 0) {
+    SDL_CloseAudioDevice(id_);
   }
+}
+
+bool AudioDevice::probe() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !open()) {
+    std::cerr << "pathsong: no audio device (" << SDL_GetError() << "); the tones are silent\n";
+    synth_.reset();
+    return false;
+  }
+  available_ = true;
+  closesAt_ = 0;  // nothing sounds yet: closed at the first wait
+  return true;
+}
+
+bool AudioDevice::open() {
+  finishClosing();
   SDL_AudioSpec wanted{};
   wanted.freq = kWantedRate;
   wanted.format = AUDIO_F32SYS;
   wanted.channels = 1;
   wanted.samples = kBufferSamples;
   wanted.callback = fillAudio;
-  // The device opens paused; the synth is made again for the rate it really gives, in
-  // the same place, before it starts.
-  audio.synth.emplace(kWantedRate);
-  wanted.userdata = &*audio.synth;
+  // The synth outlives the device; it is made again only when the rate changes.
+  if (!synth_) {
+    synth_.emplace(kWantedRate);
+  }
+  wanted.userdata = &*synth_;
   SDL_AudioSpec obtained{};
-  audio.id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (audio.id == 0) {
-    std::cerr << "pathsong: no audio device (" << SDL_GetError() << "); the tones are silent\n";
-    audio.synth.reset();
+  id_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (id_ == 0) {
+    return false;
+  }
+  // The device opens paused, so the synth may be made again for the rate it really gives.
+  if (obtained.freq != synth_->sampleRate()) {
+    synth_.emplace(obtained.freq);
+  }
+  synth_->setVolume(volume_);
+  SDL_PauseAudioDevice(id_, 0);
+  return true;
+}
+
+void AudioDevice::finishClosing() {
+  if (closing_.joinable()) {
+    closing_.join();
+  }
+}
+
+void AudioDevice::startTone(double hertz, double seconds, Nanos now) {
+  if (!available_ || (id_ == 0 && !open())) {
+    return;  // silent: the platform keeps the tone's time all the same
+  }
+  // The wave table is built outside the lock, so the callback never waits for it.
+  synth_->prepare(hertz);
+  SDL_LockAudioDevice(id_);
+  synth_->start(hertz, seconds);
+  SDL_UnlockAudioDevice(id_);
+  closesAt_ = now + static_cast<Nanos>((seconds + kToneFadeSeconds) * kNanosPerSecond) +
+              kSilenceBeforeClosing;
+}
+
+void AudioDevice::stopTone(Nanos now) {
+  if (id_ != 0) {
+    SDL_LockAudioDevice(id_);
+    synth_->stop();
+    SDL_UnlockAudioDevice(id_);
+    closesAt_ = std::min(closesAt_, now + kSilenceBeforeClosing);
+  }
+}
+
+void AudioDevice::setVolume(double gain) {
+  volume_ = gain;
+  if (id_ != 0) {
+    SDL_LockAudioDevice(id_);
+    synth_->setVolume(gain);
+    SDL_UnlockAudioDevice(id_);
+  } else if (synth_) {
+    synth_->setVolume(gain);  // no callback runs while the device is closed
+  }
+}
+
+void AudioDevice::closeIfIdle(Nanos now) {
+  if (id_ == 0 || now < closesAt_) {
     return;
   }
-  audio.synth.emplace(obtained.freq);
-  SDL_PauseAudioDevice(audio.id, 0);
+  SDL_LockAudioDevice(id_);
+  const bool silent = synth_->silent();
+  SDL_UnlockAudioDevice(id_);
+  if (!silent) {
+    closesAt_ = now + kSilenceBeforeClosing;  // a buffer behind the clock: look again later
+    return;
+  }
+  closing_ = std::thread([id = std::exchange(id_, 0)] { SDL_CloseAudioDevice(id); });
+}
+
+void SdlHost::Impl::openAudio() {
+  if (audio.probe()) {
+    audio.setVolume(volumeGain(sound));
+  }
+}
+
+void SdlHost::Impl::changeSound(SoundKey key) {
+  sound = afterSoundKey(sound, key);
+  if (remembered != nullptr) {
+    remembered->setVolume(sound.volume);
+    remembered->setMuted(sound.muted);
+  }
+  audio.setVolume(volumeGain(sound));
 }
 
 void SdlHost::startTone(double hertz, double seconds) {
-  impl_->toneEnds = monotonicNow() + static_cast<Nanos>(seconds * kNanosPerSecond);
-  if (impl_->audio.id != 0) {
-    // The wave table is built outside the lock, so the callback never waits for it.
-    impl_->audio.synth->prepare(hertz);
-    SDL_LockAudioDevice(impl_->audio.id);
-    impl_->audio.synth->start(hertz, seconds);
-    SDL_UnlockAudioDevice(impl_->audio.id);
-  }
+  impl_->audio.startTone(hertz, seconds, monotonicNow());
 }
 
 void SdlHost::stopTone() {
-  impl_->toneEnds = std::min(impl_->toneEnds, monotonicNow());
-  if (impl_->audio.id != 0) {
-    SDL_LockAudioDevice(impl_->audio.id);
-    impl_->audio.synth->stop();
-    SDL_UnlockAudioDevice(impl_->audio.id);
-  }
+  impl_->audio.stopTone(monotonicNow());
 }
 
-// The tone's length is kept on the monotonic clock, so the timing is the same with and
-// without a device.
-bool SdlHost::toneSounding() {
-  return monotonicNow() < impl_->toneEnds;
+Settings SdlHost::sound() const {
+  return impl_->sound;
+}
+
+bool SdlHost::audioOpen() const {
+  return impl_->audio.isOpen();
 }
 
 bool SdlHost::audioAvailable() const {
-  return impl_->audio.id != 0;
+  return impl_->audio.available();
 }
 
 int SdlHost::audioSampleRate() const {
-  return impl_->audio.synth ? impl_->audio.synth->sampleRate() : 0;
+  return impl_->audio.sampleRate();
 }
 
 }  // namespace pathsong

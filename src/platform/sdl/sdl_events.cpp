@@ -1,5 +1,6 @@
 // sdl_events.cpp -- window, keyboard and mouse events, gathered once per wake and stamped.
 #include <algorithm>
+#include <utility>
 
 #include "platform/key_strings.h"
 #include "platform/sdl/sdl_host_impl.h"
@@ -56,6 +57,8 @@ void SdlHost::Impl::windowChanged(Uint8 change) {
 
 void SdlHost::Impl::handle(const SDL_Event& event) {
   const ToggleKey toggle = fullScreenKeys.follow(event);
+  // The text of a volume key (Ctrl+Minus types "-" on some systems) comes right after it.
+  const bool afterSoundKey = std::exchange(soundKeyText, false);
   switch (event.type) {
     case SDL_QUIT:
       requestStop();
@@ -64,6 +67,9 @@ void SdlHost::Impl::handle(const SDL_Event& event) {
       windowChanged(event.window.event);
       break;
     case SDL_TEXTINPUT:
+      if (afterSoundKey) {
+        break;
+      }
       // Each character of the typed text is a key; the game knows printable ASCII only.
       for (const char* c = event.text.text; *c != '\0'; ++c) {
         if (isPrintable(*c)) {
@@ -76,6 +82,9 @@ void SdlHost::Impl::handle(const SDL_Event& event) {
         toggleFullScreen();
       } else if (toggle == ToggleKey::held) {
         break;
+      } else if (const SoundKey sound = soundKeyOf(event.key.keysym); sound != SoundKey::none) {
+        changeSound(sound);
+        soundKeyText = true;
       } else if (auto key = keyStringOf(event.key.keysym)) {
         addKey(std::move(*key));
       }

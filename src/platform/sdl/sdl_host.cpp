@@ -1,4 +1,5 @@
 // sdl_host.cpp -- the SDL2 backend's life, clocks and waits.
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <ctime>
@@ -54,9 +55,14 @@ bool askedFor(const char* driver) {
 
 }  // namespace
 
-std::unique_ptr<SdlHost> SdlHost::create(std::string& error, WindowStart start) {
+std::unique_ptr<SdlHost> SdlHost::create(std::string& error, WindowStart start,
+                                         RememberedSettings* settings) {
   auto impl = std::make_unique<Impl>();
   impl->windowStart = start;
+  impl->remembered = settings;
+  if (settings != nullptr) {
+    impl->sound = settings->current();
+  }
   // The program's own handlers (catchStopSignals) take SIGINT and SIGTERM from the first
   // line of main; SDL's would replace them, and come only with its set-up.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -92,6 +98,12 @@ WallClock SdlHost::wallClock() {
 }
 
 void SdlHost::waitUntil(Nanos deadline) {
+  // The sleep breaks off when the audio device is due to close, and goes on after.
+  const Nanos closes = impl_->audio.closesAt();
+  if (closes < deadline) {
+    waitUntil(closes);
+    impl_->audio.closeIfIdle(monotonicNow());
+  }
   timespec until{};
   until.tv_sec = static_cast<time_t>(deadline / kNanosPerSecond);
   until.tv_nsec = static_cast<long>(deadline % kNanosPerSecond);
@@ -104,6 +116,9 @@ void SdlHost::waitForInput(Nanos deadline) {
   if (!impl_->input.empty()) {
     return;
   }
+  // A wake of its own when the audio device is due to close; the caller waits on after.
+  impl_->audio.closeIfIdle(monotonicNow());
+  deadline = std::min(deadline, impl_->audio.closesAt());
   // SDL waits on the display connection and wakes at once when an event comes, but it
   // counts its time in whole milliseconds and may end a wait up to one early. The wait is
   // rounded up and given one more, so one sleep is one wake: a wake that comes a little

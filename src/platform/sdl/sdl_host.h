@@ -10,6 +10,7 @@
 
 #include "platform/command_line.h"
 #include "platform/host.h"
+#include "platform/settings.h"
 
 namespace pathsong {
 
@@ -18,9 +19,11 @@ class SdlHost final : public Host {
   // Opens the display (a hidden window until the graphics session begins) and the audio
   // device. Returns nothing and a one-line reason when there is no display; a missing
   // audio device only makes the tones silent, with a note on stderr. The window first shows
-  // in full screen when `start` asks for it.
+  // in full screen when `start` asks for it. With `settings` the tones play at its volume
+  // and mute, and a change of them or of full screen is kept there.
   static std::unique_ptr<SdlHost> create(std::string& error,
-                                         WindowStart start = WindowStart::window);
+                                         WindowStart start = WindowStart::window,
+                                         RememberedSettings* settings = nullptr);
   // Makes SIGTERM, SIGINT and SIGHUP (each unless ignored already) a request to stop that
   // quitRequested reports, before or after create: the program calls it first of all, so
   // no moment of its start-up ends by the signals' default action.
@@ -50,7 +53,6 @@ class SdlHost final : public Host {
   bool quitRequested() override;
   void startTone(double hertz, double seconds) override;
   void stopTone() override;
-  bool toneSounding() override;
 
   // For the backend's own tests: whether tones reach a device, the device's sample rate,
   // and the presented frame read back as 0xRRGGBB per screen pixel.
@@ -58,6 +60,9 @@ class SdlHost final : public Host {
   int audioSampleRate() const;
   bool readFrame(std::vector<std::uint32_t>& rgb);
   bool fullScreen() const;
+  // The volume and the mute the tones play at now, and whether the device is open.
+  Settings sound() const;
+  bool audioOpen() const;
   // Resizes the window as a person dragging its edge would, for the scaling tests.
   void resizeWindow(int width, int height);
 

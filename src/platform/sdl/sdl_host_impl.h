@@ -7,11 +7,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/platform.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/tone_synth.h"
+#include "platform/settings.h"
+#include "platform/sound_level.h"
 
 namespace pathsong {
 
@@ -40,16 +44,41 @@ struct QuietAlsa {
   void* library = nullptr;
 };
 
-// The audio device, closed when the backend goes. The callback reaches the synth only
-// through this object, under SDL's audio lock.
-struct AudioDevice {
-  SDL_AudioDeviceID id = 0;
-  std::optional<ToneSynth> synth;
-  ~AudioDevice() {
-    if (id != 0) {
-      SDL_CloseAudioDevice(id);
-    }
-  }
+// The audio device, open only while tones sound: SDL's audio thread wakes for every buffer
+// (about 96 times a second) for as long as a device is open, even paused, so a second
+// after the last tone has faded the device is closed (on a thread of its own, as closing
+// waits for the last buffer to drain) and the next tone opens it again (sdl_audio.cpp).
+class AudioDevice {
+ public:
+  AudioDevice() = default;
+  ~AudioDevice();
+  AudioDevice(const AudioDevice&) = delete;
+  AudioDevice& operator=(const AudioDevice&) = delete;
+
+  // Opens the device to learn that there is one and the rate it gives; false without one.
+  bool probe();
+  void startTone(double hertz, double seconds, Nanos now);
+  void stopTone(Nanos now);
+  // The factor on the tones' level (volumeGain), reached in a short ramp.
+  void setVolume(double gain);
+  // Closes the device once it has been silent long enough; `now` on the monotonic clock.
+  void closeIfIdle(Nanos now);
+  // When closeIfIdle next has anything to do: kNever while the device is closed.
+  Nanos closesAt() const { return isOpen() ? closesAt_ : kNever; }
+  bool available() const { return available_; }
+  bool isOpen() const { return id_ != 0; }
+  int sampleRate() const { return synth_ ? synth_->sampleRate() : 0; }
+
+ private:
+  bool open();
+  void finishClosing();
+
+  SDL_AudioDeviceID id_ = 0;
+  bool available_ = false;
+  std::optional<ToneSynth> synth_;  // the callback reaches it only under SDL's audio lock
+  double volume_ = 1.0;
+  Nanos closesAt_ = kNever;
+  std::thread closing_;
 };
 
 // Whether the process was asked to stop (a signal caught by SdlHost::catchStopSignals, the
@@ -74,10 +103,14 @@ struct SdlHost::Impl {
 
   std::deque<InputEvent> input;  // gathered by the last pumps, not yet handed out
   FullScreenKeys fullScreenKeys;
+  // The volume and the mute as played, and where a change of them (or of full screen) is
+  // kept; nothing is kept without one (the backend's tests).
+  Settings sound{};
+  RememberedSettings* remembered = nullptr;
+  bool soundKeyText = false;  // the text a volume key may make right after it is not a key
   MouseReport pointer{};
   Nanos pumpedAt = 0;       // the stamp of what the current pump gathers
   bool justWaited = false;  // the last call was a wait, which asked the display itself
-  Nanos toneEnds = 0;
 
   bool openWindow(std::string& error);
   // A renderer of the kind asked for (SDL_RENDERER_ACCELERATED or _SOFTWARE) and the
@@ -86,6 +119,8 @@ struct SdlHost::Impl {
   void openAudio();
   void show();
   void toggleFullScreen();
+  // A volume or mute key: played at once, kept in the settings.
+  void changeSound(SoundKey key);
   // Draws the last frame when the window shows and something is to be drawn; nothing is
   // rendered while the window is minimised or hidden.
   void repaintIfNeeded();

@@ -64,6 +64,25 @@ std::optional<std::string> keyStringOf(const SDL_Keysym& key) {
   return std::nullopt;
 }
 
+SoundKey soundKeyOf(const SDL_Keysym& key) {
+  if ((key.mod & KMOD_CTRL) == 0 || (key.mod & KMOD_ALT) != 0) {
+    return SoundKey::none;
+  }
+  switch (key.sym) {
+    case SDLK_m:
+      return SoundKey::muteToggle;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+      return SoundKey::quieter;
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS:
+      return SoundKey::louder;
+    default:
+      return SoundKey::none;
+  }
+}
+
 ToggleKey FullScreenKeys::follow(const SDL_Event& event) {
   if (event.type != SDL_KEYUP) {
     // Only a focus loss right after them can show releases to be SDL's reset.

@@ -7,11 +7,17 @@
 #include <string>
 #include <utility>
 
+#include "platform/sound_level.h"
+
 namespace pathsong {
 
 // The key string of a key press that has no text of its own (Escape, Enter, Backspace,
 // Tab, the cursor block and F1 to F12); nothing for keys that give text or none at all.
 std::optional<std::string> keyStringOf(const SDL_Keysym& key);
+
+// The volume or mute key a press is, if any: Ctrl (without Alt) with M, with Minus or the
+// keypad's Minus (quieter), with Plus, Equals or the keypad's Plus (louder).
+SoundKey soundKeyOf(const SDL_Keysym& key);
 
 // What a key press means for the full-screen toggle (Alt with either Enter).
 enum class ToggleKey {

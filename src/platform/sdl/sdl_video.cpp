@@ -108,6 +108,9 @@ void SdlHost::Impl::toggleFullScreen() {
   }
   SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   repaint = true;
+  if (remembered != nullptr) {
+    remembered->setFullScreen(!full);
+  }
 }
 
 void SdlHost::present(const Pixels& pixels, const Palette& palette) {

@@ -6,6 +6,8 @@
 #include <complex>
 #include <numbers>
 
+#include "platform/sound_level.h"
+
 namespace pathsong {
 
 namespace {
@@ -42,7 +44,9 @@ std::vector<float> squareTable(double hertz, int sampleRate) {
 }  // namespace
 
 ToneSynth::ToneSynth(int sampleRate)
-    : sampleRate_(sampleRate), gainStep_(1.0 / std::max(1.0, kToneFadeSeconds * sampleRate)) {}
+    : sampleRate_(sampleRate),
+      gainStep_(1.0 / std::max(1.0, kToneFadeSeconds * sampleRate)),
+      volumeStep_(1.0 / std::max(1.0, kVolumeRampSeconds * sampleRate)) {}
 
 void ToneSynth::prepare(double hertz) {
   if (!tables_.contains(hertz)) {
@@ -54,11 +58,16 @@ void ToneSynth::start(double hertz, double seconds) {
   prepare(hertz);
   table_ = &tables_.at(hertz);
   step_ = hertz / sampleRate_;
+  level_ = kToneLevel * toneLoudnessFactor(hertz);
   remaining_ = std::lround(seconds * sampleRate_);
 }
 
 void ToneSynth::stop() {
   remaining_ = 0;
+}
+
+void ToneSynth::setVolume(double gain) {
+  volumeTarget_ = std::clamp(gain, 0.0, 1.0);
 }
 
 void ToneSynth::render(std::span<float> out) {
@@ -68,6 +77,9 @@ void ToneSynth::render(std::span<float> out) {
 }
 
 float ToneSynth::nextSample() {
+  if (gain_ == 0.0) {
+    volume_ = volumeTarget_;  // nothing is heard yet, so the new level needs no ramp
+  }
   const bool sounding = remaining_ > 0;
   if (sounding) {
     --remaining_;
@@ -77,6 +89,11 @@ float ToneSynth::nextSample() {
   }
   if (gain_ == 0.0 || table_ == nullptr) {
     return 0.0F;
+  }
+  if (volume_ < volumeTarget_) {
+    volume_ = std::min(volumeTarget_, volume_ + volumeStep_);
+  } else if (volume_ > volumeTarget_) {
+    volume_ = std::max(volumeTarget_, volume_ - volumeStep_);
   }
   // Read between two entries of the period, so the pitch is exact whatever the rate.
   const std::vector<float>& table = *table_;
@@ -88,7 +105,7 @@ float ToneSynth::nextSample() {
   const double value = a + (b - a) * fraction;
   phase_ += step_;
   phase_ -= std::floor(phase_);
-  return static_cast<float>(value * gain_ * kToneLevel);
+  return static_cast<float>(value * gain_ * volume_ * level_);
 }
 
 }  // namespace pathsong

@@ -9,8 +9,8 @@
 
 namespace pathsong {
 
-// Output level of a tone: a quarter of full scale at its peak is plainly audible and never
-// harsh.
+// Output level of a tone at full volume: a quarter of full scale at its peak. The volume
+// (sound_level.h) scales it down from there.
 inline constexpr float kToneLevel = 0.25F;
 // Start and end ramps, long enough to keep clicks away, short enough to keep the beat.
 inline constexpr double kToneFadeSeconds = 0.0025;
@@ -30,6 +30,11 @@ class ToneSynth {
   void start(double hertz, double seconds);
   // Fades the sounding tone out now.
   void stop();
+  // Sets the factor on the tone's level (volumeGain); a sounding tone goes there in a ramp
+  // of kVolumeRampSeconds, so the wave never jumps, and keeps its pitch and its length.
+  void setVolume(double gain);
+  // True once the last tone has ended and faded out.
+  bool silent() const { return remaining_ == 0 && gain_ == 0.0; }
   // Fills `out` with the next samples, mono, -1 to 1.
   void render(std::span<float> out);
   int sampleRate() const { return sampleRate_; }
@@ -47,6 +52,10 @@ class ToneSynth {
   long remaining_ = 0;     // samples still to sound at full level
   double gain_ = 0.0;      // 0 to 1, moved towards its target by the ramps
   double gainStep_ = 0.0;  // per sample
+  double level_ = kToneLevel;  // the sounding tone's own level (toneLoudnessFactor)
+  double volume_ = 1.0;        // the factor heard now
+  double volumeTarget_ = 1.0;
+  double volumeStep_ = 0.0;  // per sample
 };
 
 }  // namespace pathsong

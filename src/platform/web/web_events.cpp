@@ -30,6 +30,8 @@ EM_BOOL onKeyDown(int /*type*/, const EmscriptenKeyboardEvent* event, void* data
       meaningOf({event->key, event->altKey != 0, event->ctrlKey != 0 || event->metaKey != 0});
   if (meaning.fullScreenToggle) {
     pathsong_toggle_full_screen();
+  } else if (meaning.soundKey != SoundKey::none) {
+    pathsong_sound_key(static_cast<int>(meaning.soundKey));
   } else if (meaning.keyString) {
     hostOf(data).keyArrived(*meaning.keyString);
   }

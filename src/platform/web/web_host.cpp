@@ -4,7 +4,6 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/colour_registers.h"
 #include "platform/local_wall_clock.h"
@@ -87,16 +86,10 @@ void WebHost::hideSystemCursor() {
 void WebHost::startTone(double hertz, double seconds) {
   // Before the first gesture the page plays nothing, but the tone lasts as long.
   pathsong_tone_start(hertz, seconds);
-  toneEnds_ = monotonicNow() + static_cast<Nanos>(std::llround(seconds * kNanosPerSecond));
 }
 
 void WebHost::stopTone() {
   pathsong_tone_stop();
-  toneEnds_ = monotonicNow();
-}
-
-bool WebHost::toneSounding() {
-  return monotonicNow() < toneEnds_;
 }
 
 void WebHost::awaitFreshRun(bool failed) {

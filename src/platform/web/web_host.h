@@ -39,7 +39,6 @@ class WebHost final : public Host {
   bool quitRequested() override { return false; }
   void startTone(double hertz, double seconds) override;
   void stopTone() override;
-  bool toneSounding() override;
 
   // After the program has ended: the page says so; the next key or click begins a fresh
   // run with nothing of the old one's input left over.
@@ -64,7 +63,6 @@ class WebHost final : public Host {
   std::deque<InputEvent> input_;
   MouseReport pointer_{};
   FingerPointer finger_;
-  Nanos toneEnds_ = 0;
   bool cursorHidden_ = false;
   bool shown_ = true;
   // The presented frame as the canvas takes it: red, green, blue, alpha a pixel; aligned

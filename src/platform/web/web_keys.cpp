@@ -48,6 +48,20 @@ int functionKeyNumber(std::string_view key) {
   return number;
 }
 
+// The sound key that Ctrl with `key` is: M, Minus, Plus or Equals (the keypad's give the same).
+SoundKey soundKeyOf(std::string_view key) {
+  if (key == "m" || key == "M") {
+    return SoundKey::muteToggle;
+  }
+  if (key == "-") {
+    return SoundKey::quieter;
+  }
+  if (key == "+" || key == "=") {
+    return SoundKey::louder;
+  }
+  return SoundKey::none;
+}
+
 }  // namespace
 
 WebKeyMeaning meaningOf(const WebKey& key) {
@@ -58,7 +72,10 @@ WebKeyMeaning meaningOf(const WebKey& key) {
     return meaning;
   }
   if (key.control) {
+    // The volume keys are the page's own, as on the desktop (and so not the browser's zoom);
     // Ctrl+R, Ctrl+W and their kind stay the browser's; the game reads no Control keys.
+    meaning.soundKey = key.alt ? SoundKey::none : soundKeyOf(key.key);
+    meaning.keepFromBrowser = meaning.soundKey != SoundKey::none;
     return meaning;
   }
   if (key.key.size() == 1 && isPrintable(key.key.front())) {

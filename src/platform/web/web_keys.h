@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sound_level.h"
+
 namespace pathsong {
 
 struct WebKey {
@@ -19,6 +21,7 @@ struct WebKey {
 struct WebKeyMeaning {
   std::optional<std::string> keyString;  // the key string it gives, if any
   bool fullScreenToggle = false;         // Alt+Enter
+  SoundKey soundKey = SoundKey::none;    // Ctrl+M, Ctrl+Minus, Ctrl+Plus (or Ctrl+=)
   bool keepFromBrowser = false;          // the browser's own action is prevented
 };
 

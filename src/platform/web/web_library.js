@@ -79,6 +79,12 @@ mergeInto(LibraryManager.library, {
     Module.page.stopTone();
   },
 
+  // A volume or mute key (the game's SoundKey: 1 mute, 2 quieter, 3 louder).
+  pathsong_sound_key__sig: 'vi',
+  pathsong_sound_key: function(key) {
+    Module.page.soundKey(key);
+  },
+
   pathsong_toggle_full_screen__sig: 'v',
   pathsong_toggle_full_screen: function() {
     Module.page.toggleFullScreen();
