@@ -116,7 +116,8 @@ std::optional<int> answerWithoutPlaying(const CommandLine& line, std::string_vie
   }
   if (line.refusedValue) {
     std::fprintf(stderr, "%.*s: --volume takes a whole number from 0 to 100, not '%s'\n",
-                 static_cast<int>(programName.size()), programName.data(), terminalText(line.refused).c_str());
+                 static_cast<int>(programName.size()), programName.data(),
+                 terminalText(line.refused).c_str());
   } else {
     std::fprintf(stderr, "%.*s: unknown option '%s'\n", static_cast<int>(programName.size()),
                  programName.data(), terminalText(line.refused).c_str());

@@ -43,7 +43,8 @@ set(pathsong_elsewhere "/tests/layering/faulty/")
 if(EMSCRIPTEN)
   # The desktop backend and program, and the tests that the browser build does not run.
   list(APPEND pathsong_elsewhere "/src/platform/sdl/" "/src/main\\.cpp$" "/tests/sdl/"
-       "/tests/differential/" "/tests/png/" "/tests/fuzz/")
+       "/tests/differential/" "/tests/png/" "/tests/fuzz/"
+       "/tests/platform/settings_test\\.cpp$")
 else()
   list(APPEND pathsong_elsewhere "/src/platform/web/" "/src/web_main\\.cpp$" "/tests/web/")
 endif()
