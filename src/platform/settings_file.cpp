@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/settings.h"
+#include "platform/terminal_text.h"
 
 namespace pathsong {
 
@@ -18,6 +19,8 @@ namespace {
 
 constexpr mode_t kFolderMode = 0700;  // as the freedesktop.org folders are made
 constexpr std::string_view kTemporaryName = "/.settings-XXXXXX";
+constexpr std::string_view kNowhereToKeep =
+    "settings are not remembered: neither XDG_CONFIG_HOME nor HOME names a folder";
 
 // A file descriptor closed when it goes.
 class Descriptor {
@@ -119,11 +122,12 @@ void SettingsFile::tellOnce(const std::string& line) {
 
 Settings SettingsFile::load() {
   const auto useDefaults = [this](const std::string& why) {
-    tellOnce("the settings in " + path_ + " are not used (" + why + "); playing with the defaults");
+    tellOnce("the settings in " + terminalText(path_) + " are not used (" + why +
+             "); playing with the defaults");
     return Settings{};
   };
   if (path_.empty()) {
-    tellOnce("settings are not remembered: neither XDG_CONFIG_HOME nor HOME names a folder");
+    tellOnce(std::string(kNowhereToKeep));
     return Settings{};
   }
   // Without waiting (a FIFO would block the game) and checked to be a plain file before it
@@ -158,10 +162,10 @@ Settings SettingsFile::load() {
 
 void SettingsFile::save(const Settings& settings) {
   const auto notKept = [this](const std::string& why) {
-    tellOnce("the settings could not be kept in " + path_ + " (" + why + ")");
+    tellOnce("the settings could not be kept in " + terminalText(path_) + " (" + why + ")");
   };
   if (path_.empty()) {
-    tellOnce("settings are not remembered: neither XDG_CONFIG_HOME nor HOME names a folder");
+    tellOnce(std::string(kNowhereToKeep));
     return;
   }
   const std::string folder = folderOf(path_);
