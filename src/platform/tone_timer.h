@@ -6,7 +6,7 @@
 // samples) still gives the game the same timing.
 #pragma once
 
-#include <cmath>
+#include <cmath>  // llround
 
 #include "platform/host.h"
 
@@ -21,7 +21,7 @@ inline constexpr int kTonePeriodsPerUnit = 22;
 
 // The seconds a tone of `duration` units sounds: N periods of the tone timer.
 inline double toneSeconds(int duration) {
-  const long n = std::lround(duration * static_cast<double>(kTonePeriodsPerUnit));
+  const long n = static_cast<long>(duration) * kTonePeriodsPerUnit;
   const long periods = n + n / 2;
   return static_cast<double>(periods) / kToneTimerHertz;
 }
