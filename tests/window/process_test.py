@@ -21,6 +21,8 @@ import time
 from reference import References
 from window_test import (Player, ended_afterwards, expect_exit, game_arguments, play_scenarios,
                          text_rows)
+from Xlib import error as xerror
+
 from xwindow import Failure, GameWindow, wait_for
 
 # An audio driver that does not exist, so the game writes its one line about silence.
@@ -176,6 +178,24 @@ def plays_to_the_title(args, game, window, log):
     expect_exit(game, "SIGTERM")
 
 
+def reaches_the_title(args, display, game, window, log):
+    """True once the title shows; False when the game ended first (just above the limit
+    it needs, the window may open and the set-up after it still find too little). A window
+    that went away while the game goes on is looked for again."""
+    while window:
+        try:
+            Player(window, References(args.inspector, args.assets), log).await_picture(
+                "titled.pic", text_rows(29, 30))
+            return True
+        except xerror.XError:
+            pass  # the window went away: the game ended, or opens another
+        except Failure:
+            if game.poll() is None:
+                raise
+        window = window_or_end(display, game)
+    return False
+
+
 def too_little_memory_for_the_window(args, display, workdir, log):
     """From just above what the process needs to start, the limit grows until the game plays:
     every limit below that ends with one terminal line and status 1, whichever part of the
@@ -192,9 +212,10 @@ def too_little_memory_for_the_window(args, display, workdir, log):
     for limit in range(start + step // 2, start + (64 << 20), step):
         with ended_afterwards(start_limited(args, display, workdir, limit)) as game:
             window = window_or_end(display, game)
-            if window:
+            if window and reaches_the_title(args, display, game, window, log):
                 log(f"measure: the game plays under {limit / 2**20:.1f} MiB")
-                plays_to_the_title(args, game, window, log)
+                game.send_signal(signal.SIGTERM)
+                expect_exit(game, "SIGTERM")
                 break
             # A silent start is told in a line of its own, before whatever then failed.
             lines = [line for line in game.stderr.read().splitlines()
