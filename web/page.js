@@ -10,6 +10,8 @@
   // A whole multiple of device pixels is kept while it fills this much of the room; below,
   // the picture takes the exact fit, still unsmoothed.
   const WHOLE_SHARE = 0.85;
+  // The narrowest column beside the picture (page.css's --side).
+  const SIDE = 180;
 
   const canvas = document.getElementById('screen');
   const stage = document.getElementById('stage');
@@ -46,15 +48,23 @@
   }
 
   // The help and the keys go below the picture or beside it, whichever leaves it larger.
+  // Beside it, the column then takes all the width the picture leaves, so that the keys
+  // and the help have room and the picture keeps to the left.
   function fit() {
     document.body.classList.toggle('full', !!document.fullscreenElement);
+    document.body.style.removeProperty('--side');
     const ratio = window.devicePixelRatio || 1;
     const below = fitOf(roomIn('below'), ratio).scale;
     const beside = fitOf(roomIn('beside'), ratio).scale;
-    const shown = fitOf(roomIn(beside > below ? 'beside' : 'below'), ratio);
+    const arrangement = beside > below ? 'beside' : 'below';
+    const shown = fitOf(roomIn(arrangement), ratio);
     canvas.classList.toggle('smooth', shown.smooth);
     canvas.style.width = WIDTH * shown.scale + 'px';
     canvas.style.height = HEIGHT * shown.scale + 'px';
+    if (arrangement === 'beside') {
+      const left = document.documentElement.clientWidth - Math.ceil(WIDTH * shown.scale);
+      document.body.style.setProperty('--side', Math.max(left, SIDE) + 'px');
+    }
   }
 
   // A touch player gets the keys: at once where the device has touch, else at the first touch.
