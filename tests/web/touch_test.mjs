@@ -9,9 +9,9 @@
 // person does.
 //
 //   node touch_test.mjs --site build-web/site --inspector build-web/tools/.../picture-inspect.js
-//                       --assets assets [--shots DIR] [--games]
+//                       --assets assets [--shots DIR]
 import { ENDED_LINE, Failure, HEIGHT, ICON_ONE, PADS, PAD_CLICKS, Player, REACTION, References,
-  WIDTH, box, either, log, regionChanged, sleep, textRows, waitFor } from './player.mjs';
+  WIDTH, box, either, log, sleep, textRows, waitFor } from './player.mjs';
 import { runScenarios } from './scenarios.mjs';
 import { FRAMES_SCRIPT, TouchPage, emulate } from './touch_page.mjs';
 
@@ -47,10 +47,8 @@ async function everyFlash(game, watch) {
   }
 }
 
-async function pointerShown(game, player, name) {
-  const [x, y] = game.lastTouch;
-  await player.awaitPointer(name, [Math.min(x, 616), Math.min(y, 459)]);
-}
+// A lifted finger leaves the game's pointer at rest in the corner, held to (616, 459).
+const AT_REST = [616, 459];
 
 async function throughIntro(game, player) {
   await player.awaitPrompt('titled.pic', [29, 30]);
@@ -62,32 +60,29 @@ async function throughIntro(game, player) {
 }
 
 async function choose(game, player) {
-  await pointerShown(game, player, 'choosed.pic');
+  await player.awaitPointer('choosed.pic', AT_REST);
   await player.leave('choosed.pic', () => game.tap(...ICON_ONE));
-  await pointerShown(game, player, 'level.pic');
+  await player.awaitPointer('level.pic', AT_REST);
   await player.leave('level.pic', () => game.key('1'));
-  const [x, y] = game.lastTouch;
   const pads = Object.values(PADS).map(([x1, y1, x2]) => box(x1, y1, x2 - x1 + 1));
-  await player.awaitPicture('playfld.pic',
-    either(...pads, box(555, 5, 67), box(Math.min(x, 616), Math.min(y, 459)), textRows(27)));
+  await player.awaitPicture('playfld.pic', either(...pads, box(555, 5, 67), box(...AT_REST), textRows(27)));
 }
 
-// Waits for the pointer of the pad choice where the finger last was, taps `pad`, and returns
-// the time from the touch to the frame that lit it.
+// Waits for the pointer of the pad choice, taps `pad`, and returns the time from the touch
+// to the frame that lit it.
 async function answer(game, player, pad) {
-  const [x, y] = game.lastTouch;
-  const field = player.refs.picture('playfld.pic');
-  const rect = [Math.min(x, 616), Math.min(y, 459), Math.min(x, 616) + 17, Math.min(y, 459) + 18];
-  await waitFor('the pointer of the pad choice',
-    async () => regionChanged(await game.screenshot(), field, rect, 1) > 0.1, 10000);
+  await player.awaitPointer('playfld.pic', AT_REST);
   await sleep(REACTION);
   await game.page.evaluate((r) => window.pathsongWatch.arm(r), PADS[pad]);
   await game.tap(...PAD_CLICKS[pad]);
-  await everyFlash(game, () => waitFor(`pad ${pad} to light`,
-    async () => player.litPad(await game.screenshot()) === pad, 5000));
-  const latency = await game.page.evaluate(() => window.pathsongWatch.latency());
-  await waitFor(`pad ${pad} to go dark`, async () => player.litPad(await game.screenshot()) === null, 5000);
-  return latency;
+  // Frame by frame until the pad is dark again: after a wrong pad the next picture follows
+  // at once, and a later look would see it instead.
+  return everyFlash(game, async () => {
+    await waitFor(`pad ${pad} to light`, async () => player.litPad(await game.screenshot()) === pad, 5000);
+    const latency = await game.page.evaluate(() => window.pathsongWatch.latency());
+    await waitFor(`pad ${pad} to go dark`, async () => player.litPad(await game.screenshot()) === null, 5000);
+    return latency;
+  });
 }
 
 // Plays the whole round on `screen`, turned to `turned` while the third demonstration flashes.
@@ -192,8 +187,10 @@ async function sizes(game) {
       throw new Failure(`expected ${WIDTH * want.scale} x ${HEIGHT * want.scale}, ${want.rendering}`);
     }
     if (seen.canvas.width !== m.canvas.width) throw new Failure('the canvas changed size after the page settled');
+    const onScreen = (r) => r.left > -0.5 && r.top > -0.5 && r.right < m.viewport.width + 0.5 && r.bottom < m.viewport.height + 0.5;
     for (const k of m.keys) {
       if (k.width < 44 || k.height < 44 || overlaps(k, m.canvas)) throw new Failure(`a key at ${JSON.stringify(k)} is too small or covers the picture`);
+      if (!onScreen(k)) throw new Failure(`a key at ${JSON.stringify(k)} lies off the screen`);
     }
     if (m.canvas.right > m.viewport.width + 0.5 || m.canvas.bottom > m.viewport.height + 0.5) throw new Failure('the canvas leaves the screen');
   }
@@ -247,9 +244,8 @@ await runScenarios(async ({page, origin, server, values}) => {
     log(`measure: touch to the frame with the flash, median of ${measured.length} so far: ` +
         `${median(measured).toFixed(1)} ms (${measured[0].toFixed(1)}-${measured[measured.length - 1].toFixed(1)})`);
   };
-  // The games by touch only with --games (see tests/web/CMakeLists.txt).
-  const games = values.games ? PHONES.map((screen, i) => [`touch ${screen.width} x ${screen.height}`,
-    () => byTouch(screen, PHONES[1 - i])]) : [];
+  const games = PHONES.map((screen, i) => [`touch ${screen.width} x ${screen.height}`,
+    () => byTouch(screen, PHONES[1 - i])]);
   return [...games,
     ['sizes', () => sizes(game)], ['full screen', () => fullScreen(game, player)],
     ['offline', () => offline(game, player, server)]];
