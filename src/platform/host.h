@@ -60,6 +60,10 @@ struct MouseReport {
   friend bool operator==(const MouseReport&, const MouseReport&) = default;
 };
 
+// Where the pointer rests when nothing holds it: a finger lifted from a touch screen leaves
+// it in the screen's bottom-right corner, clear of every click region of the game.
+inline constexpr MouseReport kPointerAtRest{kScreenWidth - 1, kScreenHeight - 1, false, false};
+
 // One change of the input as the window system delivered it, stamped with the time of the
 // monotonic clock at which it arrived. The platform hands each change to the poll whose
 // interval holds its stamp, so a wake that comes late still counts every poll rightly.

@@ -133,6 +133,19 @@ TEST_F(SelectionTest, CountLeftByAWaitSelectsAtTheFirstPass) {
   EXPECT_EQ(run().mouse.leftHold, 0);
 }
 
+// Where a lifted finger leaves the pointer, the same count selects nothing on any screen: the
+// loop goes on to the key, and the count waits for the next press.
+TEST_F(SelectionTest, CountLeftOverSelectsNothingWithThePointerAtRest) {
+  for (const Loop loop : {Loop::icon, Loop::level, Loop::pad}) {
+    SCOPED_TRACE(loopName(loop));
+    fresh();
+    run().mouse.leftHold = 22;
+    holdAt(kPointerAtRest.x, kPointerAtRest.y, 1, 0, keysAtRead({{30, kEsc}}));
+    EXPECT_EQ(runLoop(loop), loop == Loop::pad ? std::optional(kEsc) : std::nullopt);
+    EXPECT_EQ(run().mouse.leftHold, 22);
+  }
+}
+
 // Held outside the bands the count falls to 0 at the pass that would make it 26, so a
 // press then moved onto a pad selects when the count reaches 21 again.
 TEST_F(SelectionTest, HoldOutsideTheBandsStartsTheCountAgain) {

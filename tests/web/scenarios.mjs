@@ -6,14 +6,14 @@ import path from 'node:path';
 import { parseArgs } from 'node:util';
 import { Failure, WATCH_SCRIPT, launch, loadPlaywright, log, serve } from './player.mjs';
 
-// A browser test's frame: its options (--site, --inspector, --assets, --shots, --games), the built
+// A browser test's frame: its options (--site, --inspector, --assets, --shots), the built
 // folder served, Chromium on one page, and its scenarios run one after another. A scenario
 // fails on its own Failure or on an error the page threw meanwhile; the process ends with
 // the count of both. `scenarios` is given {page, origin, server, values} and returns
 // [name, run] pairs.
 export async function runScenarios(scenarios) {
   const {values} = parseArgs({options: {site: {type: 'string'}, inspector: {type: 'string'},
-    assets: {type: 'string'}, shots: {type: 'string'}, games: {type: 'boolean'}}});
+    assets: {type: 'string'}, shots: {type: 'string'}}});
   const {server, origin} = await serve(values.site);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pathsong-chromium-'));
   const context = await launch(await loadPlaywright(), profile);

@@ -3,14 +3,12 @@
 import { Failure, HEIGHT, WIDTH, sleep } from './player.mjs';
 
 const TAP = 90;          // how long a finger rests on the glass in a tap, ms
-const MIDDLE = [320, 240];
 
 // The canvas as the page presents it, and touches at screen pixels.
 export class TouchPage {
   constructor(page, devtools) {
     this.page = page;
     this.devtools = devtools;
-    this.lastTouch = MIDDLE;
     this.everyFrame = false;
   }
 
@@ -64,7 +62,6 @@ export class TouchPage {
   // A tap on the canvas at screen pixel (x, y).
   async tap(x, y, hold = TAP) {
     await this.locate();
-    this.lastTouch = [x, y];
     await this.touch(this.rect.x + (x + 0.5) * this.rect.width / WIDTH,
       this.rect.y + (y + 0.5) * this.rect.height / HEIGHT, hold);
   }

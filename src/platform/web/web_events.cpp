@@ -86,14 +86,17 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void* data) {
   }
   const FingerAction action =
       host.finger().onTouch(changeOf(type), {touches.data(), count}, host.monotonicNow());
-  if (action.kind != FingerAction::Kind::none) {
+  if (action.kind == FingerAction::Kind::up) {
+    // A finger lifted is no pointer: it rests clear of the click regions (web_touch.h).
+    host.fingerAt(action.at, kPointerAtRest.x, kPointerAtRest.y, false);
+  } else if (action.kind != FingerAction::Kind::none) {
     int x = 0;
     int y = 0;
     pathsong_to_screen(action.clientX, action.clientY, &x, &y);
-    host.fingerAt(action.at, x, y, action.kind != FingerAction::Kind::up);
-    if (action.tap) {
-      host.keyArrived(std::string(kTapKey), action.at);
-    }
+    host.fingerAt(action.at, x, y, true);
+  }
+  if (action.tap) {
+    host.keyArrived(std::string(kTapKey), action.at);
   }
   // Taken from the browser: no scrolling, zooming or long-press menu over the canvas, and no
   // compatibility mouse events to count the finger a second time.

@@ -40,6 +40,11 @@ struct FingerAction {
   bool tap = false;  // an up that also gives kTapKey
 };
 
+// A finger lifted leaves the pointer at kPointerAtRest, not where it was. The game's press
+// count carries over from screen to screen, and a tap stays down longer than the click it
+// makes, so the tap that chose an icon could leave the next screens a count that selects
+// under the lifted finger at once: with the level chosen by its key, the pad below the icon.
+//
 // The first finger down is the pointer; the others are ignored until it is lifted.
 class FingerPointer {
  public:
