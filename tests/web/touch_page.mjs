@@ -10,6 +10,7 @@ export class TouchPage {
     this.page = page;
     this.devtools = devtools;
     this.everyFrame = false;
+    this.keyTaps = 0;
   }
 
   async locate() {
@@ -74,6 +75,7 @@ export class TouchPage {
       return rect && rect.width > 0 ? {x: rect.left + rect.width / 2, y: rect.top + rect.height / 2} : null;
     }, name);
     if (!r) throw new Failure(`no key ${name} on the page`);
+    this.keyTaps += 1;
     await this.touch(r.x, r.y, TAP);
   }
 
@@ -88,10 +90,17 @@ export class TouchPage {
   }
 }
 
-// In the page: every presented frame, kept until the test has read it.
+// In the page: every presented frame, kept until the test has read it, and the mouse events
+// and keys the page heard.
 export const FRAMES_SCRIPT = () => {
   const queue = {unread: [], last: null};
   window.pathsongFrames = queue;
+  const heard = {mouse: 0, keys: 0};
+  window.pathsongHeard = heard;
+  for (const type of ['mousedown', 'mouseup', 'click']) {
+    window.addEventListener(type, () => { heard.mouse += 1; }, {capture: true});
+  }
+  window.addEventListener('keydown', () => { heard.keys += 1; }, {capture: true});
   const hook = () => {
     const present = Module.page.present;
     Module.page.present = (rgba) => {

@@ -1,5 +1,5 @@
 // touch_test.mjs -- the browser build on a phone: played by touch alone, sized to the screen,
-// and reloaded offline.
+// reloaded offline, and updated to a new build.
 //
 // Chromium emulates a phone (its viewport, device pixels and touch screen) and the player
 // only ever touches the screen (Input.dispatchTouchEvent, no mouse and no keyboard): the
@@ -10,8 +10,11 @@
 //
 //   node touch_test.mjs --site build-web/site --inspector build-web/tools/.../picture-inspect.js
 //                       --assets assets [--shots DIR]
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import { ENDED_LINE, Failure, HEIGHT, ICON_ONE, PADS, PAD_CLICKS, Player, REACTION, References,
-  WIDTH, box, either, log, sleep, textRows, waitFor } from './player.mjs';
+  WIDTH, box, either, log, serve, sleep, textRows, waitFor } from './player.mjs';
 import { runScenarios } from './scenarios.mjs';
 import { FRAMES_SCRIPT, TouchPage, emulate } from './touch_page.mjs';
 
@@ -89,6 +92,7 @@ async function answer(game, player, pad) {
 async function playByTouch(game, player, screen, turned, latencies) {
   await emulate(game.devtools, screen, true);
   await game.page.goto(`${game.origin}/?record-tones`);
+  game.keyTaps = 0;
   await waitFor('the keys for touch', () => game.page.evaluate(() =>
     document.getElementById('keys').getBoundingClientRect().width > 0), 10000);
   await throughIntro(game, player);
@@ -137,6 +141,11 @@ async function playByTouch(game, player, screen, turned, latencies) {
   await waitFor('the end line to go', async () => (await game.notice()) === '', 5000);
   await player.awaitPrompt('titled.pic', [29, 30]);
   log(`${screen.width} x ${screen.height}: the page's Esc ended the game, a tap began it again`);
+  // Each finger counted once: no mouse event came after a touch, one key after a key's tap.
+  const heard = await game.page.evaluate(() => window.pathsongHeard);
+  if (heard.mouse !== 0 || heard.keys !== game.keyTaps) {
+    throw new Failure(`the page heard ${heard.mouse} mouse events and ${heard.keys} keys for ${game.keyTaps} key taps`);
+  }
 }
 
 // The fit: the largest 4:3 size in the room the page leaves; a whole multiple of device
@@ -230,6 +239,38 @@ async function offline(game, player, server) {
   log('offline: the title came back with the server stopped');
 }
 
+// A new build served where an old one is kept: the next load still runs the kept build,
+// whole, while the new one fills a cache of its own; the load after that runs the new build.
+async function newBuild(game, player, site) {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'pathsong-site-'));
+  fs.cpSync(site, copy, {recursive: true});
+  const {server, origin} = await serve(copy);
+  const cacheNames = () => game.page.evaluate(async () => (await caches.keys()).join());
+  const build = () => game.page.evaluate(() => window.pathsongBuild || 'kept');
+  try {
+    await game.page.goto(origin);
+    await waitFor('the service worker', () => game.page.evaluate(async () =>
+      !!(await navigator.serviceWorker.ready).active), 10000);
+    await player.awaitPrompt('titled.pic', [29, 30]);
+    const kept = await cacheNames();
+    // The next build: a page script of its own, and the worker made for it.
+    fs.appendFileSync(path.join(copy, 'page.js'), "\nwindow.pathsongBuild = 'next';\n");
+    const worker = path.join(copy, 'sw.js');
+    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/pathsong-[0-9a-f]+/, 'pathsong-next'));
+    await game.page.reload();
+    await player.awaitPrompt('titled.pic', [29, 30]);
+    if (await build() !== 'kept') throw new Failure('the load after a new build did not run the kept one');
+    await waitFor('the new build to take over', async () => (await cacheNames()) === 'pathsong-next', 10000);
+    await game.page.reload();
+    await player.awaitPrompt('titled.pic', [29, 30]);
+    if (await build() !== 'next') throw new Failure('the second load after a new build did not run it');
+    log(`new build: the kept build (${kept}) ran once more, then the new one alone`);
+  } finally {
+    server.kill();
+    fs.rmSync(copy, {recursive: true, force: true});
+  }
+}
+
 const median = (values) => values[Math.floor(values.length / 2)];
 
 await runScenarios(async ({page, origin, server, values}) => {
@@ -248,5 +289,5 @@ await runScenarios(async ({page, origin, server, values}) => {
     () => byTouch(screen, PHONES[1 - i])]);
   return [...games,
     ['sizes', () => sizes(game)], ['full screen', () => fullScreen(game, player)],
-    ['offline', () => offline(game, player, server)]];
+    ['offline', () => offline(game, player, server)], ['new build', () => newBuild(game, player, values.site)]];
 });
