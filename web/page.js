@@ -10,8 +10,6 @@
   // A whole multiple of device pixels is kept while it fills this much of the room; below,
   // the picture takes the exact fit, still unsmoothed.
   const WHOLE_SHARE = 0.85;
-  // The narrowest column beside the picture (page.css's --side).
-  const SIDE = 180;
 
   const canvas = document.getElementById('screen');
   const stage = document.getElementById('stage');
@@ -53,6 +51,8 @@
   function fit() {
     document.body.classList.toggle('full', !!document.fullscreenElement);
     document.body.style.removeProperty('--side');
+    // The narrowest column beside the picture, as page.css sets it.
+    const side = parseFloat(getComputedStyle(document.body).getPropertyValue('--side'));
     const ratio = window.devicePixelRatio || 1;
     const below = fitOf(roomIn('below'), ratio).scale;
     const beside = fitOf(roomIn('beside'), ratio).scale;
@@ -63,7 +63,7 @@
     canvas.style.height = HEIGHT * shown.scale + 'px';
     if (arrangement === 'beside') {
       const left = document.documentElement.clientWidth - Math.ceil(WIDTH * shown.scale);
-      document.body.style.setProperty('--side', Math.max(left, SIDE) + 'px');
+      document.body.style.setProperty('--side', Math.max(left, side) + 'px');
     }
   }
 

@@ -79,9 +79,6 @@ export class TouchPage {
     await this.touch(r.x, r.y, TAP);
   }
 
-  // The player's helpers move the mouse to rest it; a finger is simply lifted.
-  async moveMouse() {}
-
   async notice() {
     return this.page.evaluate(() => {
       const n = document.getElementById('notice');
