@@ -28,16 +28,14 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i] != nullptr ? arguments[i] : "";
     if (argument == "--help" || argument == "-h") {
-      return {CommandLineAction::showHelp, line.windowStart, {}, line.settings};
+      return {CommandLineAction::showHelp, {}, line.settings};
     }
     if (argument == "--version") {
-      return {CommandLineAction::showVersion, line.windowStart, {}, line.settings};
+      return {CommandLineAction::showVersion, {}, line.settings};
     }
     if (argument == "--fullscreen") {
-      line.windowStart = WindowStart::fullScreen;
       line.settings.fullScreen = true;
     } else if (argument == "--window") {
-      line.windowStart = WindowStart::window;
       line.settings.fullScreen = false;
     } else if (argument == "--mute") {
       line.settings.muted = true;

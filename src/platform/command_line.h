@@ -20,7 +20,6 @@ enum class CommandLineAction { play, showHelp, showVersion, refuse };
 
 struct CommandLine {
   CommandLineAction action = CommandLineAction::play;
-  WindowStart windowStart = WindowStart::window;
   std::string refused;  // the argument that was not understood, for the refuse action
   // What the options chose of the remembered settings (--volume, --mute and the window's
   // start), for this run only.

@@ -26,7 +26,8 @@ struct Settings {
   friend bool operator==(const Settings&, const Settings&) = default;
 };
 
-// What the command line chose for this run alone.
+// Settings each given or not: what the command line chose for this run alone, or what a
+// file's lines have said so far.
 struct SettingsChoice {
   std::optional<int> volume;
   std::optional<bool> muted;

@@ -31,15 +31,8 @@ std::optional<bool> readYesNo(std::string_view value) {
   return std::nullopt;
 }
 
-// The settings read so far, each once it has been seen.
-struct SeenSettings {
-  std::optional<int> volume;
-  std::optional<bool> muted;
-  std::optional<bool> fullScreen;
-};
-
 // Takes one "name=value" line; false when it is none the file may hold.
-bool readLine(std::string_view line, SeenSettings& seen) {
+bool readLine(std::string_view line, SettingsChoice& seen) {
   const auto equals = line.find('=');
   if (equals == std::string_view::npos) {
     return false;
@@ -91,7 +84,7 @@ std::string settingsText(const Settings& settings) {
 }
 
 std::optional<Settings> parseSettings(std::string_view text, std::string& why) {
-  SeenSettings seen;
+  SettingsChoice seen;
   while (!text.empty()) {
     const auto end = text.find('\n');
     if (end == std::string_view::npos) {

@@ -47,7 +47,7 @@ TEST(CommandLine, EachArgumentListGivesItsAction) {
     SCOPED_TRACE(shown(c.arguments));
     const CommandLine line = parseCommandLine(c.arguments);
     EXPECT_EQ(line.action, c.action);
-    EXPECT_EQ(line.windowStart, c.start);
+    EXPECT_EQ(line.settings.fullScreen.value_or(false), c.start == WindowStart::fullScreen);
     EXPECT_EQ(line.refused, c.refused);
   }
 }
