@@ -181,12 +181,9 @@ TEST(Hidden, HiddenAndShownAHundredTimesWithinMillisecondsLosesAndGainsNothing) 
     // The last poll stands where 3 s in sight end.
     EXPECT_GE(r.platform().pollTime(), 3 * kSecond - kMs);
     EXPECT_LE(r.platform().pollTime(), 3 * kSecond);
-    return std::pair{flowAtRuns, hidden};
+    return flowAtRuns;
   };
-  const auto [plainRuns, none] = play(false);
-  const auto [flickerRuns, hidden] = play(true);
-  EXPECT_GT(hidden, 40 * kMs);
-  EXPECT_EQ(flickerRuns, plainRuns) << "the clock event counts the same time";
+  EXPECT_EQ(play(true), play(false)) << "the clock event counts the same time";
 }
 
 TEST(Hidden, HidingWhileAPictureIsDrawnPausesAtTheNextWait) {

@@ -276,15 +276,12 @@ TEST_F(SettingsTest, TwoGamesSavingAtOnceNeverLeaveABrokenFile) {
   };
   std::thread first(keepSaving, a);
   std::thread second(keepSaving, b);
-  int seen = 0;
   for (int i = 0; i < 300; ++i) {
     const Settings read = file().load();
     EXPECT_TRUE(read == a || read == b) << read.volume;
-    ++seen;
   }
   first.join();
   second.join();
-  EXPECT_EQ(seen, 300);
   EXPECT_TRUE(lines_.empty()) << lines_.front();
   EXPECT_TRUE(strays().empty());
 }
