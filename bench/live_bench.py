@@ -24,7 +24,8 @@ from Xlib.ext import xtest  # noqa: E402
 
 from audio import DiskAudioRecorder  # noqa: E402
 from reference import References, region_changed  # noqa: E402
-from window_test import LIT, PAD_CLICKS, PADS, PARK, Player, game_arguments, picture_folder  # noqa: E402
+from window_test import (LIT, PAD_CLICKS, PADS, PARK, Player, game_arguments, kill_if_running,  # noqa: E402
+                         picture_folder)
 from xwindow import GameWindow, VirtualDisplay, wait_for  # noqa: E402
 
 WINDOW = 5.0          # seconds a waiting screen is measured
@@ -158,9 +159,7 @@ def one_run(args, display, workdir, rows, log):
         game.wait(timeout=10)
         return keys, clicks
     finally:
-        if game.poll() is None:
-            game.kill()
-            game.wait()
+        kill_if_running(game)
         if recorder:
             recorder.finish()
 

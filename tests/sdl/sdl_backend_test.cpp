@@ -275,7 +275,8 @@ TEST(SdlBackend, ToneTimingHoldsWithOrWithoutADevice) {
   EXPECT_TRUE(platform.toneSounding());
   const Nanos firstStarted = host->monotonicNow();
   platform.playTone(500, 3);
-  EXPECT_GE(host->monotonicNow() - firstStarted, std::llround(99 / 582.6 * 0.99 * kNanosPerSecond));
+  EXPECT_GE(host->monotonicNow() - firstStarted,
+            std::llround(toneSeconds(3) * 0.99 * kNanosPerSecond));
   platform.playTone(500, 0);
   EXPECT_FALSE(platform.toneSounding());
 }

@@ -19,7 +19,7 @@ import sys
 import time
 
 from reference import References
-from window_test import (Player, ended_afterwards, expect_exit, game_arguments, play_scenarios,
+from window_test import (Player, ended_afterwards, expect_exit, game_arguments, kill_if_running, play_scenarios,
                          text_rows)
 from Xlib import error as xerror
 
@@ -69,9 +69,7 @@ def run_case(setup, args, display, workdir, log):
         game.send_signal(stop)
         expect_exit(game, signal.Signals(stop).name)
     finally:
-        if game.poll() is None:
-            game.kill()
-            game.wait()
+        kill_if_running(game)
 
 
 STOP_SIGNALS = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)

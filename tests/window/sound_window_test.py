@@ -16,7 +16,8 @@ from Xlib.ext import xtest
 
 from audio import DiskAudio, DiskAudioRecorder
 from reference import References, mismatches
-from window_test import REACTION, Player, expect_exit, game_arguments, play_scenarios, text_rows
+from window_test import (REACTION, Player, expect_exit, game_arguments, kill_if_running, play_scenarios,
+                         text_rows)
 from xwindow import Failure, GameWindow, wait_for
 
 FULL_LEVEL = 0.25  # a tone's peak at full volume
@@ -75,9 +76,7 @@ def keys_run(args, display, workdir, log):
         log("the volume keys left the title as it was")
         end(game, window, "Escape at the title")
     finally:
-        if game.poll() is None:
-            game.kill()
-            game.wait()
+        kill_if_running(game)
     kept = settings_file(workdir)
     log(f"the settings file holds {kept}")
     if kept.get("volume") != str(DEFAULT_VOLUME - 30) or kept.get("mute") != "no":
@@ -98,9 +97,7 @@ def first_tone_peak(args, display, workdir, log, *options):
         time.sleep(REACTION)
         end(game, window, "Escape at the pad choice")
     finally:
-        if game.poll() is None:
-            game.kill()
-            game.wait()
+        kill_if_running(game)
         recorder.finish()
     samples = DiskAudio(os.path.join(workdir, "sound.raw")).samples
     return max((abs(s) for s in samples), default=0.0)

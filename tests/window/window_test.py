@@ -257,9 +257,7 @@ def play_run(args, display, workdir, log):
         expect_exit(game, "Escape")
         log("Escape ended the game with status 0")
     finally:
-        if game.poll() is None:
-            game.kill()
-            game.wait()
+        kill_if_running(game)
         recorder.finish()
     check_tones(DiskAudio(audio_file), previous[0], wrong, log)
 
@@ -291,9 +289,7 @@ def close_run(args, display, workdir, log):
         expect_exit(game, "closing the window")
         log("closing the window ended the game with status 0")
     finally:
-        if game.poll() is None:
-            game.kill()
-            game.wait()
+        kill_if_running(game)
 
 
 def game_arguments(description):

@@ -138,15 +138,11 @@ void ScriptedHost::setMouseAt(Nanos when, MouseReport report) {
 }
 
 void ScriptedHost::startTone(double hertz, double seconds) {
-  cutLastTone();
+  stopTone();
   tones_.push_back({now_, hertz, seconds, seconds});
 }
 
 void ScriptedHost::stopTone() {
-  cutLastTone();
-}
-
-void ScriptedHost::cutLastTone() {
   // The log only: how long the last tone was heard when something cut it off.
   if (!tones_.empty()) {
     ToneRecord& tone = tones_.back();

@@ -105,7 +105,6 @@ class ScriptedHost final : public Host {
   // The time a wait started for `deadline` ends, with the wake's granularity and lateness.
   Nanos wakeFor(Nanos deadline) const;
   void schedule(InputEvent event);
-  void cutLastTone();
 
   std::deque<InputEvent> scheduled_;  // by time; delivered by the pump once it is due
   std::deque<InputEvent> delivered_;
