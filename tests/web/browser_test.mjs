@@ -77,7 +77,7 @@ async function playRun(game, player, page) {
   await player.choose(false, '1');
   const shown = (await player.watchDemonstration(1))[0];
   const wrong = (shown % 6) + 1;
-  await player.answer(wrong, false);
+  await player.answer(wrong, false, true);
   await player.awaitPrompt('gameover.pic', [29, 30], [26]);
   checkTones(await page.evaluate(() => Module.page.tones), previous[0], wrong);
 

@@ -220,8 +220,9 @@ export class Player {
   }
 
   // Waits for the pad choice, answers `pad`, and returns the times until it lit: as seen
-  // in a screenshot, and from the key event to the frame that showed it, in the page.
-  async answer(pad, byKey) {
+  // in a screenshot, and from the key event to the frame that showed it, in the page. After
+  // a `wrong` pad the game-over picture follows its flash at once, so no dark pads come.
+  async answer(pad, byKey, wrong = false) {
     await waitFor('the pointer of the pad choice', () => this.pointerAtRest(), 10000);
     await sleep(REACTION);
     await this.game.page.evaluate((rect) => window.pathsongWatch.arm(rect), PADS[pad]);
@@ -235,7 +236,9 @@ export class Player {
     const seen = performance.now() - start;
     const inPage = await this.game.page.evaluate(() => window.pathsongWatch.latency());
     await this.game.moveMouse(...PARK);
-    await waitFor(`pad ${pad} to go dark`, async () => this.litPad(await this.game.screenshot()) === null, 5000);
+    if (!wrong) {
+      await waitFor(`pad ${pad} to go dark`, async () => this.litPad(await this.game.screenshot()) === null, 5000);
+    }
     return {seen, inPage};
   }
 
