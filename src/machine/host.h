@@ -51,6 +51,9 @@ struct WallClock {
   int hundredths = 0;
 };
 
+// The local wall clock from the system clock: what a real host's wallClock gives.
+WallClock localWallClock();
+
 // The pointing device: where it is and which buttons are down.
 struct MouseReport {
   int x = 0;  // screen pixels, 0 to 639

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "hosts/sdl/sdl_host_impl.h"
-#include "machine/local_wall_clock.h"
 #include "shell/terminal_text.h"
 
 namespace pathsong {

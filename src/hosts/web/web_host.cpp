@@ -7,7 +7,6 @@
 
 #include "hosts/web/web_page.h"
 #include "machine/colour_registers.h"
-#include "machine/local_wall_clock.h"
 
 namespace pathsong {
 
