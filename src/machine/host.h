@@ -144,11 +144,10 @@ class Host {
   // Ends the sounding tone at once; the platform calls it only while one sounds.
   virtual void stopTone() = 0;
 
-  // One line for a person at a terminal, beside what the screen says: stderr unless a
-  // backend keeps it otherwise.
-  virtual void tellTerminal(std::string_view line) {
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-  }
+  // One line for a person at a terminal, beside what the screen says. The host writes it
+  // as the program's terminal line (the shell's terminal_text.h: the program's name first,
+  // controls escaped), on stderr or wherever it keeps such lines.
+  virtual void tellTerminal(std::string_view line) = 0;
 };
 
 }  // namespace pathsong

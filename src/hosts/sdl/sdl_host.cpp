@@ -86,6 +86,10 @@ SdlHost::SdlHost(Token /*token*/, std::unique_ptr<Impl> impl) : impl_(std::move(
 
 SdlHost::~SdlHost() = default;
 
+void SdlHost::tellTerminal(std::string_view line) {
+  writeTerminalLine(stderr, line);
+}
+
 Nanos SdlHost::monotonicNow() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
