@@ -22,7 +22,7 @@ trap 'rm -rf "$scratch"' EXIT
 count() {  # count NAME TIMES: "instructions mispredictions"
   taskset -c "$cores" valgrind --tool=cachegrind --cache-sim=no --branch-sim=yes \
     --cachegrind-out-file=/dev/null "$profile" "$1" "$2" 2>&1 >/dev/null |
-    awk '/I *refs:/ {gsub(",", "", $4); i = $4} /Mispreds:/ {gsub(",", "", $3); m = $3}
+    awk '/I *refs:/ {gsub(",", "", $4); i = $4} /Mispredicts:/ {gsub(",", "", $3); m = $3}
          END {print i, m}'
 }
 measure() {  # measure NAME: writes its line to the scratch folder

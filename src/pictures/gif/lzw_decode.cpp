@@ -42,19 +42,19 @@ PictureStatus setUpCodes(PictureWorkArea& area) {
 
 // Adds `entry` at nextCode, if the table has room, and widens the codes when the entry fills
 // the codes of the current width. The last entry, 4095, leaves the codes at 12 bits; a full
-// table stays as it is until the next clear code.
+// table stays as it is until the next clear code. Below the width's edge it is one store.
 void addEntry(PictureWorkArea& area, unsigned& nextCode, lzw::CodeWidth& width,
               std::uint32_t entry) {
-  if (nextCode >= kMaxCodes - 1) [[unlikely]] {
-    if (nextCode == kMaxCodes - 1) {
-      area.codeTable[nextCode] = entry;
-      ++nextCode;
+  if (nextCode >= width.edge) [[unlikely]] {
+    if (nextCode > lzw::CodeWidth::kLastCode) {
+      return;
     }
-    return;
+    if (width.fills(nextCode)) {
+      width = lzw::CodeWidth::of(width.bits + 1, width.bits);
+    }
   }
   area.codeTable[nextCode] = entry;
   ++nextCode;
-  width.grow(nextCode);
 }
 
 // Decodes codes into `strings` (TableStrings or ShownStrings) until the row is full, the
@@ -72,16 +72,24 @@ CodesStop decodeCodes(PictureWorkArea& area, Strings& strings) {
 
   CodesStop stop = CodesStop::rowFull;
   while (!strings.rowFull()) {
+    // A refill a code: the same steps every time while eight bytes of the sub-block are
+    // left, which leaves enough bits for any code.
     if (reader.bitCount < width.bits) {
-      reader.refill(area.fileBuffer.data());
-      if (reader.bitCount < width.bits) {
-        stop = CodesStop::subBlockUsedUp;
-        break;
+      if (reader.hasEightBytes()) [[likely]] {
+        reader.refillFromEight(area.fileBuffer.data());
+      } else {
+        reader.refillNearEnd(area.fileBuffer.data());
+        if (reader.bitCount < width.bits) {
+          stop = CodesStop::subBlockUsedUp;
+          break;
+        }
       }
     }
     const unsigned code = reader.take(width);
-    // Straight after a clear code nextCode is the end code: only a literal is then taken,
-    // and its entry goes to the end code's slot, which no code reads.
+    // Literals and table entries take one path; every code from the clear code on below
+    // nextCode but the clear and end codes is an entry. Straight after a clear code nextCode
+    // is the end code: only a literal is then taken, and its entry goes to the end code's
+    // slot, which no code reads.
     if (code < clearCode) {
       addEntry(area, nextCode, width, strings.placeLiteral(code));
     } else if (code > endCode && code < nextCode) {
@@ -143,7 +151,9 @@ PictureStatus decodeImage(DecodeContext& context) {
     return status;
   }
   chooseRowsInPlace(context);
-  if (area.rowsInPlace == 0) {
+  if (area.rowsInPlace != 0) {
+    ;
+  } else {
     lzw::setUpRoots(area, area.firstFreeCode - 2u);
   }
   for (;;) {
