@@ -14,6 +14,8 @@ inline constexpr unsigned kBitBufferBits = 64;
 inline constexpr unsigned kByteBits = 8;
 inline constexpr unsigned kLoadBytes = 8;
 inline constexpr unsigned kFullBitCount = 56;
+// The codes of any width that the bits of a refill from eight bytes hold.
+inline constexpr unsigned kCodesAfterRefill = kFullBitCount / kMaxCodeWidth;
 
 // The width of the codes, the mask that takes a code of that width, and the edge: the entry
 // count from which adding an entry needs more than a store, as it fills the codes of the

@@ -71,20 +71,25 @@ CodesStop decodeCodes(PictureWorkArea& area, Strings& strings) {
   strings.placeWaiting();
 
   CodesStop stop = CodesStop::rowFull;
+  // Codes left before the next refill: a refill from eight bytes leaves at least 56 bits, four
+  // codes of any width, so the refill comes every fourth code, a pattern the processor
+  // follows. Near the sub-block's end it comes every code, and tells when the bits run out.
+  unsigned codesBeforeRefill = 0;
   while (!strings.rowFull()) {
-    // A refill a code: the same steps every time while eight bytes of the sub-block are
-    // left, which leaves enough bits for any code.
-    if (reader.bitCount < width.bits) {
+    if (codesBeforeRefill == 0) {
       if (reader.hasEightBytes()) [[likely]] {
         reader.refillFromEight(area.fileBuffer.data());
+        codesBeforeRefill = lzw::kCodesAfterRefill;
       } else {
         reader.refillNearEnd(area.fileBuffer.data());
         if (reader.bitCount < width.bits) {
           stop = CodesStop::subBlockUsedUp;
           break;
         }
+        codesBeforeRefill = 1;
       }
     }
+    --codesBeforeRefill;
     const unsigned code = reader.take(width);
     // Literals and table entries take one path; every code from the clear code on below
     // nextCode but the clear and end codes is an entry. Straight after a clear code nextCode

@@ -33,14 +33,16 @@ inline constexpr std::uint32_t kMaxInPlacePixels = 1u << kStartBits;
 inline constexpr unsigned kCopyPiece = 16;
 
 // Copies count pixels from `from` to `to`, two places that do not overlap, in pieces of
-// kCopyPiece bytes; the last piece copies pixels past the string, which are written again
+// kCopyPiece bytes, at least one; the last piece copies pixels past the string, which are written again
 // before the row is finished. The caller makes sure both ends have room for it.
 inline void copyInPieces(std::uint8_t* to, const std::uint8_t* from, unsigned count) {
-  for (unsigned at = 0; at < count; at += kCopyPiece) {
+  unsigned at = 0;
+  do {
     std::uint8_t piece[kCopyPiece];
     std::memcpy(piece, from + at, kCopyPiece);
     std::memcpy(to + at, piece, kCopyPiece);
-  }
+    at += kCopyPiece;
+  } while (at < count);
 }
 
 // The table and the output of a picture whose rows are decoded in place, in the order of the
@@ -145,11 +147,19 @@ class ShownStrings {
   // it. The string and one pixel more then end inside the row too, so its entry counts on the
   // display without a test.
   bool hasRoomForPieces(unsigned length) const {
-    return static_cast<std::ptrdiff_t>(length + kCopyPiece - 1) <= breakEnd_ - out_;
+    return static_cast<std::ptrdiff_t>(length + kCopyPiece - 1) <= breakEnd() - out_;
   }
 
   // The length of the entry a literal makes, in its place.
   static constexpr std::uint32_t kLiteralMakes = 2u << kShownLengthShift;
+
+  // Where strings break: the row's end, or in an interlaced picture's last row its start.
+  const std::uint8_t* breakEnd() const {
+    if constexpr (kInterlaced) {
+      return breakEnd_;
+    }
+    return rowEnd_;
+  }
 
   // The output's place on the display, counted from the picture's first pixel.
   std::uint32_t shownOffset() const { return static_cast<std::uint32_t>(out_ - image_); }
@@ -181,7 +191,7 @@ class ShownStrings {
   // the row of an interlaced picture.
   std::uint32_t startHere(unsigned length) const {
     if constexpr (kInterlaced) {
-      if (static_cast<std::ptrdiff_t>(length) + 1 > breakEnd_ - out_) {
+      if (static_cast<std::ptrdiff_t>(length) + 1 > breakEnd() - out_) {
         return kInDataOrder | dataOffset();
       }
     }
