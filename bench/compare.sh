@@ -61,7 +61,23 @@ for path in "${shared[@]}"; do
     cp -r "$root/$path" "$scratch/ref/$path"
   fi
 done
-if ! build "$scratch/ref" "$scratch/old"; then
+# Headers of src/ that the working tree's benchmark includes and REF keeps in another folder
+# (a folder moved since): a header of the same name forwards to REF's own.
+mkdir -p "$scratch/shim"
+for path in "${shared[@]}"; do
+  [[ -e "$root/$path" ]] || continue
+  { grep -rhoE '^#include "[^"]+"' "$root/$path" || true; } | sed -E 's/^#include "(.*)"/\1/' | sort -u |
+    while read -r header; do
+      if [[ $header == */* && -e "$root/src/$header" && ! -e "$scratch/ref/src/$header" ]]; then
+        moved=$(cd "$scratch/ref/src" && find . -path "*/$(basename "$header")" | awk "{ print length, \$0 }" | sort -n | head -1 | cut -d" " -f2-)
+        if [[ -n $moved ]]; then
+          mkdir -p "$scratch/shim/$(dirname "$header")"
+          echo "#include \"${moved#./}\"" >"$scratch/shim/$header"
+        fi
+      fi
+    done
+done
+if ! CXXFLAGS="-I$scratch/shim" build "$scratch/ref" "$scratch/old"; then
   echo "  $ref does not build with the working tree's benchmark: with its own instead"
   git -C "$scratch/ref" checkout --quiet -f "$commit" -- .
   git -C "$scratch/ref" clean --quiet -fdx
