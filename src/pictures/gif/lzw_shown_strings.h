@@ -27,6 +27,8 @@ inline constexpr unsigned kStartBits = 19;
 inline constexpr std::uint32_t kStartMask = (1u << kStartBits) - 1;
 inline constexpr std::uint32_t kInDataOrder = 1u << kStartBits;
 inline constexpr unsigned kShownLengthShift = kStartBits + 1;
+// The entry of a root whose pixel is not on the display yet: no string is 0 pixels long.
+inline constexpr std::uint32_t kNotShown = kInDataOrder;
 // Rows are decoded in place only for pictures of fewer pixels than an entry can point to.
 inline constexpr std::uint32_t kMaxInPlacePixels = 1u << kStartBits;
 // Strings are copied in pieces of this many bytes where there is room for the last piece.
@@ -43,6 +45,11 @@ inline void copyInPieces(std::uint8_t* to, const std::uint8_t* from, unsigned co
     std::memcpy(to + at, piece, kCopyPiece);
     at += kCopyPiece;
   } while (at < count);
+}
+
+// No root has been shown yet: a root's entry comes to say where its pixel was first written.
+inline void setUpShownRoots(PictureWorkArea& area, unsigned clearCode) {
+  std::fill_n(area.codeTable.begin(), clearCode, kNotShown);
 }
 
 // The table and the output of a picture whose rows are decoded in place, in the order of the
@@ -107,6 +114,9 @@ class ShownStrings {
     *out_++ = static_cast<std::uint8_t>(code);
     return made;
   }
+  // placeCode takes literals too, where they and entries come mixed: a root's pixel is then
+  // copied from where it was first written, like any string; that first time it is one
+  // store, and the root's entry comes to say where.
   std::uint32_t placeCode(unsigned code) {
     const std::uint32_t entry = area_.codeTable[code];
     const std::uint32_t made = made_;
@@ -116,6 +126,10 @@ class ShownStrings {
       made_ = shownOffset() | (length + 1) << kShownLengthShift;
       copyInPieces(out_, from, length);
       out_ += length;
+    } else if (entry == kNotShown) {
+      area_.codeTable[code] = startHere(1) | 1u << kShownLengthShift;
+      rememberString(1);
+      *out_++ = static_cast<std::uint8_t>(code);
     } else {
       place(entry & (kStartMask | kInDataOrder), length);
     }
