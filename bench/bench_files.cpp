@@ -192,9 +192,9 @@ std::vector<BenchFile> benchFiles() {
     }
   }
   addFullColour(files, "photo256-fs", colourPhoto(kScreenWidth, kScreenHeight));
-  addFullColour(files, "noise256",
-                testing::makeArt(testing::Art::noise, kScreenWidth, kScreenHeight, kFullColours,
-                                 11));
+  addFullColour(
+      files, "noise256",
+      testing::makeArt(testing::Art::noise, kScreenWidth, kScreenHeight, kFullColours, 11));
   for (BenchFile& file : files) {
     greyTable(file.bytes);
     file.descriptor = ::memfd_create(file.name.c_str(), MFD_CLOEXEC);

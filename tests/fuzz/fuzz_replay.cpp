@@ -67,15 +67,17 @@ void replay(const std::string& name, const std::vector<std::uint8_t>& input) {
     request.displayMode = layout;
     request.colourTableOut = table;
     PictureLoader loader;
-    const int status = loader.loadPicture(request, PictureDisplay{*screen, *colours, *palette, memory});
-    std::printf("%s layout %d: status %d colours %d screen %016llx memory %016llx registers "
-                "%016llx palette %016llx table %016llx\n",
-                name.c_str(), static_cast<int>(layout), status, colourCount,
-                static_cast<unsigned long long>(hashOf(*screen)),
-                static_cast<unsigned long long>(hashOf(memory)),
-                static_cast<unsigned long long>(hashOfObject(*colours)),
-                static_cast<unsigned long long>(hashOf(*palette)),
-                static_cast<unsigned long long>(hashOf(table)));
+    const int status =
+        loader.loadPicture(request, PictureDisplay{*screen, *colours, *palette, memory});
+    std::printf(
+        "%s layout %d: status %d colours %d screen %016llx memory %016llx registers "
+        "%016llx palette %016llx table %016llx\n",
+        name.c_str(), static_cast<int>(layout), status, colourCount,
+        static_cast<unsigned long long>(hashOf(*screen)),
+        static_cast<unsigned long long>(hashOf(memory)),
+        static_cast<unsigned long long>(hashOfObject(*colours)),
+        static_cast<unsigned long long>(hashOf(*palette)),
+        static_cast<unsigned long long>(hashOf(table)));
   }
 }
 

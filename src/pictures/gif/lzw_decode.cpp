@@ -98,10 +98,10 @@ CodesStop decodeCodes(PictureWorkArea& area, Strings& strings) {
     }
     --codesBeforeRefill;
     const unsigned code = reader.take(width);
-    // Literals and table entries take one path; every code from the clear code on below
-    // nextCode but the clear and end codes is an entry. Straight after a clear code nextCode
-    // is the end code: only a literal is then taken, and its entry goes to the end code's
-    // slot, which no code reads.
+    // Every code below nextCode but the clear and end codes is a literal or an entry, which
+    // take one path unless literals take their own. Straight after a clear code nextCode is
+    // the end code: only a literal is then taken, and its entry goes to the end code's slot,
+    // which no code reads.
     if (kLiteralsApart && code < clearCode) {
       addEntry(area, nextCode, width, strings.placeLiteral(code));
     } else if (code < nextCode && code - clearCode > 1) [[likely]] {
@@ -134,8 +134,8 @@ CodesStop decodeCodes(PictureWorkArea& area, Strings& strings) {
 // buffer. On the display, literals take their own path while the last call made fewer than
 // kMixedPixels pixels a code over kMixedCodes (as in noise of many colours, nearly all
 // literals), and the path of entries otherwise. A call is judged by the entries it added,
-// when it added enough to judge by and no clear code came between (a call can end after a
-// few codes, where a sub-block ends).
+// when they are enough to judge by: a call can end after a few codes, where a sub-block
+// ends, and a clear code or a full table stops the count.
 template <bool kInterlaced>
 CodesStop decodeShown(DecodeContext& context) {
   PictureWorkArea& area = context.area;
