@@ -35,8 +35,8 @@ inline constexpr std::uint32_t kMaxInPlacePixels = 1u << kStartBits;
 inline constexpr unsigned kCopyPiece = 16;
 
 // Copies count pixels from `from` to `to`, two places that do not overlap, in pieces of
-// kCopyPiece bytes, at least one; the last piece copies pixels past the string, which are written
-// again before the row is finished. The caller makes sure both ends have room for it.
+// kCopyPiece bytes, at least one; the last piece copies pixels past the string, which are
+// written again before the row is finished. The caller makes sure both ends have room for it.
 inline void copyInPieces(std::uint8_t* to, const std::uint8_t* from, unsigned count) {
   unsigned at = 0;
   do {
