@@ -6,7 +6,8 @@
 # ROUNDS rounds (5 unless given), old first in odd rounds and new first in even ones, so that
 # what else the machine does falls on both alike. Both builds decode the working tree's
 # pictures: REF's decoder is built with the working tree's bench/, assets/, GIF writer and
-# generated art when it builds so, and with its own otherwise (then only the pictures both
+# generated art when it builds so (a header of src/ that has moved since REF is reached
+# through one that includes REF's), and with its own otherwise (then only the pictures both
 # know are compared, and the game's pictures are REF's; it says so).
 #
 # Prints, for each picture, new over old (old time / new time: above 1 where the working tree
@@ -53,11 +54,10 @@ build() {  # build SOURCE BUILD_FOLDER
 echo "building $ref ($(git -C "$root" log -1 --format='%h %s' "$commit" | cut -c1-70))"
 # Everything the benchmark's pictures come from, besides the decoder.
 shared=(bench assets support/gif_writer tests/differential/corpus.h tests/differential/corpus.cpp)
-mkdir -p "$scratch/ref-own"
 for path in "${shared[@]}"; do
   if [[ -e "$root/$path" ]]; then
-    mkdir -p "$scratch/ref-own/$(dirname "$path")"
-    mv "$scratch/ref/$path" "$scratch/ref-own/$path" 2>/dev/null || true
+    rm -rf "${scratch:?}/ref/$path"
+    mkdir -p "$scratch/ref/$(dirname "$path")"
     cp -r "$root/$path" "$scratch/ref/$path"
   fi
 done
