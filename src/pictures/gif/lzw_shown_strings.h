@@ -38,19 +38,11 @@ inline constexpr unsigned kCopyPiece = 16;
 // kCopyPiece bytes, at least one; the last piece copies pixels past the string, which are
 // written again before the row is finished. The caller makes sure both ends have room for it.
 inline void copyInPieces(std::uint8_t* to, const std::uint8_t* from, unsigned count) {
-  const auto copyPiece = [to, from](unsigned at) {
+  unsigned at = 0;
+  do {
     std::uint8_t piece[kCopyPiece];
     std::memcpy(piece, from + at, kCopyPiece);
     std::memcpy(to + at, piece, kCopyPiece);
-  };
-  unsigned at = 0;
-  // Two pieces a step while more than two are left, then the rest.
-  for (; count - at > 2 * kCopyPiece; at += 2 * kCopyPiece) {
-    copyPiece(at);
-    copyPiece(at + kCopyPiece);
-  }
-  do {
-    copyPiece(at);
     at += kCopyPiece;
   } while (at < count);
 }
