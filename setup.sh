@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # setup.sh -- install what is missing, build, then play the game or run every test.
 #   bash setup.sh play    build and start the game
-#   bash setup.sh test    build and run all tests
+#   bash setup.sh test    build and run all tests (each stage's output in build-logs/)
 #   bash setup.sh web     build the browser version and serve it on http://127.0.0.1:8000/
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -28,7 +28,8 @@ web_port=${PATHSONG_WEB_PORT:-8000}
 case "$mode" in
   web) packages+=(emscripten nodejs python3) ;;
   test)
-    packages+=(emscripten nodejs chromium)
+    # wasm-dis (binaryen, which Emscripten brings) reads the page's call graph.
+    packages+=(emscripten binaryen nodejs chromium)
     # Debian's npm, unless the Node.js installed already brings its own.
     command -v npm >/dev/null || packages+=(npm)
     ;;
@@ -53,12 +54,6 @@ serve_web() {
   cd "$web_build_dir/site" && exec python3 -m http.server "$web_port" --bind 127.0.0.1
 }
 
-test_web() {
-  build_web ON
-  # The browser test's driver, exactly as locked; it uses the system's Chromium.
-  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-  ctest --test-dir "$web_build_dir" --output-on-failure -j "$jobs"
-}
 # --- End of the browser build.
 
 missing=()
@@ -74,27 +69,165 @@ fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$mode" = web ] && serve_web
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DPATHSONG_BUILD_TESTS="$([ "$mode" = test ] && echo ON || echo OFF)" >/dev/null
-cmake --build "$build_dir" -j "$jobs"
+
+# --- The test command. Its stages run side by side, as far as the cores allow:
+#   web:        the browser build, then its tests under Node and its games in Chromium
+#   native:     the release build, then its tests and its games in real X windows
+#   sanitizers: the build with ASan and UBSan, then the same tests under them
+#   fuzz:       the decoder under libFuzzer with sanitizers, for a minute
+# The builds take turns with all the cores; the tests that play at the game's own pace (label
+# realtime) run beside them at normal priority, everything else that is CPU-bound niced, so a
+# busy machine slows the builds, not the games' players. Each stage writes its own log in
+# build-logs/; every stage runs, and the run fails after the last one with a line for each
+# red stage.
+logs=${PATHSONG_LOG_DIR:-$build_dir-logs}
+fuzz_dir=$build_dir-fuzz
+asan_dir=$build_dir-asan
+# Games played at once by one stage's ctest: about one for every two cores, at least one.
+games=$(( jobs / 2 > 0 ? jobs / 2 : 1 ))
+began=$SECONDS
+
+say() { printf '[%4d s] %s\n' $((SECONDS - began)) "$*"; }
+
+# stage NAME COMMAND...: runs COMMAND (a function too) with its output in build-logs/NAME.log;
+# notes its status and seconds in NAME.status and says how it went.
+stage() {
+  local name=$1 start=$SECONDS status=0
+  shift
+  say "$name: started"
+  ( "$@" ) >"$logs/$name.log" 2>&1 &
+  wait $! || status=$?
+  echo "$status $((SECONDS - start))" >"$logs/$name.status"
+  if [ "$status" -eq 0 ]; then
+    say "$name: passed in $((SECONDS - start)) s"
+  else
+    say "$name: FAILED (status $status) in $((SECONDS - start)) s, see $logs/$name.log"
+  fi
+  return "$status"
+}
+
+# A stage that only waits for the CPU: it yields to the games' players.
+niced() {
+  renice -n 10 -p "$BASHPID" >/dev/null
+  "$@"
+}
+
+configure_release() {
+  cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DPATHSONG_BUILD_TESTS=ON
+}
+configure_fuzz() {
+  cmake -S . -B "$fuzz_dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang \
+    -DCMAKE_CXX_COMPILER=clang++ -DPATHSONG_FUZZ=ON
+}
+configure_sanitizers() {
+  cmake -S . -B "$asan_dir" -DCMAKE_BUILD_TYPE=Debug -DPATHSONG_SANITIZE=ON
+}
+configure_web() {
+  # Debian's Emscripten finds its optimiser's acorn module through NODE_PATH.
+  NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B "$web_build_dir" -DCMAKE_BUILD_TYPE=Release \
+    -DPATHSONG_BUILD_TESTS=ON
+}
+
+# The builds one after another, each with every core: the small fuzz target first, whose
+# minute then runs beside the rest; the browser build, whose games are the longest chain; the
+# sanitizers' (slowest to build) and the release build. Each build's tests start as soon as
+# it is done.
+build_web_tests() {
+  cmake --build "$web_build_dir" -j "$jobs"
+  # The browser test's driver, exactly as locked; it uses the system's Chromium.
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+}
+build_release() { cmake --build "$build_dir" -j "$jobs"; }
+build_sanitizers() { cmake --build "$asan_dir" -j "$jobs"; }
+build_fuzz() { cmake --build "$fuzz_dir" -j "$jobs" --target fuzz_picture fuzz_seeds; }
+
+tests_of() { ctest --test-dir "$1" --output-on-failure "${@:2}"; }
+
+# A build's stage, then its two kinds of tests side by side: NAME BUILD-FUNCTION then the
+# functions of its CPU-bound tests and of its games.
+after_build() {
+  local name=$1 build=$2 cpu=$3 realtime=$4
+  if ! stage "$name-build" niced "$build"; then
+    say "$name: its tests not run, the build failed"
+    return
+  fi
+  stage "$name-tests" niced "$cpu" &
+  [ -z "$realtime" ] || stage "$name-games" "$realtime" &
+}
+
+web_tests() { tests_of "$web_build_dir" -j "$jobs" -LE realtime; }
+web_games() { tests_of "$web_build_dir" -j "$games" -L realtime; }
+release_tests() { tests_of "$build_dir" -j "$jobs" -LE realtime; }
+release_games() { tests_of "$build_dir" -j "$games" -L realtime; }
+sanitizer_tests() { bash tests/sanitizers/run.sh "$asan_dir" --not-realtime -j "$jobs"; }
+sanitizer_games() { bash tests/sanitizers/run.sh "$asan_dir" --realtime -j "$games"; }
+fuzz_minute() { tests_of "$fuzz_dir" -L fuzz; }
+
+run_tests() {
+  rm -rf "$logs"
+  mkdir -p "$logs"
+  say "the test command on $jobs cores; each stage's output is in $logs/"
+  # All four configure first: a tool the tests need and cannot find stops the run here.
+  local failed=0
+  stage release-configure configure_release &
+  stage fuzz-configure configure_fuzz &
+  stage sanitizers-configure configure_sanitizers &
+  stage web-configure configure_web &
+  wait
+  for f in "$logs"/*-configure.status; do
+    if [ "$(cut -d' ' -f1 "$f")" != 0 ]; then
+      failed=1
+      grep -h -A6 "CMake Error" "${f%.status}.log" >&2 || cat "${f%.status}.log" >&2
+    fi
+  done
+  if [ "$failed" -ne 0 ]; then
+    say "configure FAILED: nothing was built"
+    exit 1
+  fi
+
+  after_build fuzz build_fuzz fuzz_minute ""
+  after_build web build_web_tests web_tests web_games
+  after_build sanitizers build_sanitizers sanitizer_tests sanitizer_games
+  after_build release build_release release_tests release_games
+  wait
+  report
+}
+
+# One line for each stage, in the order they ended; the run fails when any was red.
+report() {
+  local red=() name status seconds
+  echo
+  echo "Stages (seconds):"
+  for f in $(ls -tr "$logs"/*.status); do
+    name=$(basename "$f" .status)
+    read -r status seconds <"$f"
+    printf '  %-22s %5s  %s\n' "$name" "$seconds" "$([ "$status" = 0 ] && echo passed || echo FAILED)"
+    [ "$status" = 0 ] || red+=("$name")
+  done
+  echo "Total: $((SECONDS - began)) s on $jobs cores"
+  if [ ${#red[@]} -gt 0 ]; then
+    for name in "${red[@]}"; do
+      echo
+      echo "===== $name: FAILED; the end of $logs/$name.log:"
+      tail -n 80 "$logs/$name.log" 2>/dev/null || true
+    done
+    echo
+    for name in "${red[@]}"; do
+      echo "FAILED stage: $name (log: $logs/$name.log)"
+    done
+    exit 1
+  fi
+  echo "Every stage passed."
+}
 
 case "$mode" in
   play)
+    cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DPATHSONG_BUILD_TESTS=OFF >/dev/null
+    cmake --build "$build_dir" -j "$jobs"
     cd assets && exec "../$build_dir/pathsong"
     ;;
   test)
-    # The picture decoder under the fuzzer with sanitizers, for a minute.
-    cmake -S . -B "$build_dir-fuzz" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang \
-      -DCMAKE_CXX_COMPILER=clang++ -DPATHSONG_FUZZ=ON >/dev/null
-    cmake --build "$build_dir-fuzz" -j "$jobs" --target fuzz_picture fuzz_seeds
-    ctest --test-dir "$build_dir-fuzz" -L fuzz --output-on-failure
-    ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
-
-    # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer
-    # (tests/sanitizers/run.sh holds their settings and the leak suppressions).
-    cmake -S . -B "$build_dir-asan" -DCMAKE_BUILD_TYPE=Debug -DPATHSONG_SANITIZE=ON >/dev/null
-    cmake --build "$build_dir-asan" -j "$jobs"
-    bash tests/sanitizers/run.sh "$build_dir-asan" -j "$jobs"
-    test_web
+    run_tests
     ;;
   *)
     echo "usage: bash setup.sh [play|test|web]" >&2

@@ -41,21 +41,26 @@ export async function waitFor(what, predicate, timeout, interval = 10) {
   }
 }
 
-// The pictures as the game's decoder draws them (the inspector, built for Node).
+// The pictures as the game's decoder draws them (the inspector, built for Node); the PNG it
+// writes lives only as long as its reading.
 export class References {
   constructor(inspector, assets) {
     this.inspector = inspector;
     this.assets = assets;
-    this.dir = fs.mkdtempSync(path.join(os.tmpdir(), 'pathsong-ref-'));
     this.cache = new Map();
   }
 
   picture(name) {
     if (!this.cache.has(name)) {
-      const out = path.join(this.dir, `${name}.png`);
-      execFileSync(process.execPath, ['--no-experimental-fetch', this.inspector,
-        path.join(this.assets, name), '--png', out], {stdio: 'ignore'});
-      this.cache.set(name, readPng(fs.readFileSync(out)));
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'pathsong-ref-'));
+      try {
+        const out = path.join(dir, `${name}.png`);
+        execFileSync(process.execPath, ['--no-experimental-fetch', this.inspector,
+          path.join(this.assets, name), '--png', out], {stdio: 'ignore'});
+        this.cache.set(name, readPng(fs.readFileSync(out)));
+      } finally {
+        fs.rmSync(dir, {recursive: true, force: true});
+      }
     }
     return this.cache.get(name);
   }

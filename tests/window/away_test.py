@@ -13,9 +13,9 @@ import subprocess
 import sys
 import time
 
+from harness import expect_exit, game_arguments, kill_if_running, play_scenarios
 from reference import References
-from window_test import (Player, expect_exit, game_arguments, kill_if_running, play_scenarios,
-                         start_game)
+from window_test import Player, start_game
 from xwindow import Failure, GameWindow, wait_for
 
 AWAY_UNMAPPED = 8.0

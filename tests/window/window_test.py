@@ -5,18 +5,16 @@
 # on the pads and answers with clicks and keys. It plays a level-1 game to the win picture
 # and a game lost by a wrong pad, quits with Escape, and closes the window in a second run;
 # the tones of the first run go through SDL's disk audio driver and are measured afterwards.
-import argparse
-import contextlib
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import time
 
 from audio import DiskAudio, DiskAudioRecorder
+# The shared harness, also for the scripts that import it from here.
+from harness import (ended_afterwards, expect_exit, game_arguments, kill_if_running, launch,  # noqa: F401
+                     picture_folder, play_scenarios)
 from reference import References, mismatches, region_changed
-from xwindow import Failure, GameWindow, VirtualDisplay, wait_for
+from xwindow import Failure, GameWindow, wait_for
 
 PADS = {1: (130, 140, 210, 210), 2: (280, 140, 350, 210), 3: (450, 140, 530, 210),
         4: (130, 270, 210, 340), 5: (280, 270, 350, 340), 6: (450, 270, 530, 340)}
@@ -166,11 +164,9 @@ class Player:
 
 
 def start_game(binary, workdir, display_name, audio_file):
-    # The settings of a scratch folder, never the player's own.
-    env = dict(os.environ, DISPLAY=display_name, SDL_AUDIODRIVER="disk",
-               SDL_DISKAUDIOFILE=audio_file, SDL_VIDEODRIVER="x11",
-               XDG_CONFIG_HOME=os.path.join(workdir, "config"))
-    return subprocess.Popen([binary], cwd=workdir, env=env)
+    """The game on the display, its tones into `audio_file` through SDL's disk driver."""
+    return launch(binary, workdir, display_name,
+                  variables={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": audio_file})
 
 
 def cpu_seconds(pid):
@@ -185,31 +181,6 @@ def peak_memory_kib(pid):
             if line.startswith("VmHWM:"):
                 return int(line.split()[1])
     return 0
-
-
-@contextlib.contextmanager
-def ended_afterwards(game):
-    """The game, killed at the end if a failed check left it running."""
-    try:
-        yield game
-    finally:
-        kill_if_running(game)
-
-
-def expect_exit(process, what):
-    try:
-        status = process.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        raise Failure(f"the game did not end after {what}")
-    if status != 0:
-        raise Failure(f"the game ended with status {status} after {what}, not 0")
-
-
-def kill_if_running(process):
-    """After a scenario, whatever happened: the game does not outlive it."""
-    if process.poll() is None:
-        process.kill()
-        process.wait()
 
 
 def play_run(args, display, workdir, log):
@@ -290,47 +261,6 @@ def close_run(args, display, workdir, log):
         log("closing the window ended the game with status 0")
     finally:
         kill_if_running(game)
-
-
-def game_arguments(description):
-    """The options every script driving the built game takes: the game, the picture
-    inspector that decodes the references, and the folder of the pictures. Relative paths
-    are taken from where the script starts, not from the folder the game then runs in."""
-    parser = argparse.ArgumentParser(description=description)
-    parser.add_argument("--binary", required=True, type=os.path.abspath)
-    parser.add_argument("--inspector", required=True, type=os.path.abspath)
-    parser.add_argument("--assets", required=True, type=os.path.abspath)
-    return parser
-
-
-def picture_folder(assets, prefix):
-    """A scratch folder holding the game's pictures, for the game to start in."""
-    workdir = tempfile.mkdtemp(prefix=prefix)
-    for name in os.listdir(assets):
-        if name.endswith(".pic"):
-            shutil.copy(os.path.join(assets, name), workdir)
-    return workdir
-
-
-def play_scenarios(args, scenarios, prefix):
-    """Runs each (name, scenario) in turn on one virtual display and in one picture folder,
-    says how each went, and returns the exit status: 1 when any failed."""
-    log = lambda text: print(text, flush=True)
-    workdir = picture_folder(args.assets, prefix)
-    failed = 0
-    try:
-        with VirtualDisplay() as display:
-            for name, scenario in scenarios:
-                try:
-                    scenario(args, display, workdir, log)
-                    log(f"{name}: passed")
-                except Failure as failure:
-                    failed += 1
-                    log(f"{name}: FAILED: {failure}")
-    finally:
-        shutil.rmtree(workdir, ignore_errors=True)
-    print(f"{len(scenarios) - failed} passed, {failed} failed")
-    return 1 if failed else 0
 
 
 def main():
