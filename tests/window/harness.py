@@ -53,11 +53,14 @@ def picture_folder(assets, prefix):
 
 def game_environment(workdir, display_name, **variables):
     """The environment the game starts in: the test's display, X11 (the window tests look at
-    an X window), and the settings folder and home of `workdir`. `variables` come last."""
-    home = os.path.join(workdir, "home")
+    an X window), and the settings folder, home and runtime folder of `workdir` (the sound
+    libraries keep their sockets there instead of in the temporary folder). `variables`
+    come last."""
+    home, runtime = os.path.join(workdir, "home"), os.path.join(workdir, "runtime")
     os.makedirs(home, exist_ok=True)
+    os.makedirs(runtime, mode=0o700, exist_ok=True)
     env = {k: v for k, v in os.environ.items() if k not in RUNNER_FOLDERS}
-    env.update(DISPLAY=display_name, SDL_VIDEODRIVER="x11", HOME=home,
+    env.update(DISPLAY=display_name, SDL_VIDEODRIVER="x11", HOME=home, XDG_RUNTIME_DIR=runtime,
                XDG_CONFIG_HOME=os.path.join(workdir, "config"))
     env.update(variables)
     return env
