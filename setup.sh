@@ -72,19 +72,22 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 # --- The test command. Its stages run side by side, as far as the cores allow:
 #   web:        the browser build, then its tests under Node and its games in Chromium
-#   native:     the release build, then its tests and its games in real X windows
-#   sanitizers: the build with ASan and UBSan, then the same tests under them
+#   sanitizers: the build with ASan and UBSan, then the suite under them
+#   release:    the release build, then its tests and its games in real X windows
 #   fuzz:       the decoder under libFuzzer with sanitizers, for a minute
-# The builds take turns with all the cores; the tests that play at the game's own pace (label
-# realtime) run beside them at normal priority, everything else that is CPU-bound niced, so a
-# busy machine slows the builds, not the games' players. Each stage writes its own log in
+# The builds take turns with all the cores, niced, as are the tests that only want the CPU.
+# The games (the tests labelled realtime, which play at the game's own pace) run beside them
+# at normal priority, so a busy machine slows the builds, not the test players: on few cores
+# one build's games after the other's, on many all at once. Each stage writes its own log in
 # build-logs/; every stage runs, and the run fails after the last one with a line for each
 # red stage.
 logs=${PATHSONG_LOG_DIR:-$build_dir-logs}
 fuzz_dir=$build_dir-fuzz
 asan_dir=$build_dir-asan
-# Games played at once by one stage's ctest: about one for every two cores, at least one.
-games=$(( jobs / 2 > 0 ? jobs / 2 : 1 ))
+# Games played at once by one stage: about one for every two cores, and one more.
+games=$((jobs / 2 + 1))
+# From this many cores on, the three builds' games run at once instead of in turn.
+many_cores=8
 began=$SECONDS
 
 say() { printf '[%4d s] %s\n' $((SECONDS - began)) "$*"; }
@@ -106,7 +109,7 @@ stage() {
   return "$status"
 }
 
-# A stage that only waits for the CPU: it yields to the games' players.
+# A stage that only waits for the CPU: it yields to the test players.
 niced() {
   renice -n 10 -p "$BASHPID" >/dev/null
   "$@"
@@ -128,67 +131,81 @@ configure_web() {
     -DPATHSONG_BUILD_TESTS=ON
 }
 
-# The builds one after another, each with every core: the small fuzz target first, whose
-# minute then runs beside the rest; the browser build, whose games are the longest chain; the
-# sanitizers' (slowest to build) and the release build. Each build's tests start as soon as
-# it is done.
-build_web_tests() {
+build_web() {
   cmake --build "$web_build_dir" -j "$jobs"
   # The browser test's driver, exactly as locked; it uses the system's Chromium.
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 }
-build_release() { cmake --build "$build_dir" -j "$jobs"; }
 build_sanitizers() { cmake --build "$asan_dir" -j "$jobs"; }
+build_release() { cmake --build "$build_dir" -j "$jobs"; }
 build_fuzz() { cmake --build "$fuzz_dir" -j "$jobs" --target fuzz_picture fuzz_seeds; }
 
 tests_of() { ctest --test-dir "$1" --output-on-failure "${@:2}"; }
-
-# A build's stage, then its two kinds of tests side by side: NAME BUILD-FUNCTION then the
-# functions of its CPU-bound tests and of its games.
-after_build() {
-  local name=$1 build=$2 cpu=$3 realtime=$4
-  if ! stage "$name-build" niced "$build"; then
-    say "$name: its tests not run, the build failed"
-    return
-  fi
-  stage "$name-tests" niced "$cpu" &
-  [ -z "$realtime" ] || stage "$name-games" "$realtime" &
-}
-
 web_tests() { tests_of "$web_build_dir" -j "$jobs" -LE realtime; }
 web_games() { tests_of "$web_build_dir" -j "$games" -L realtime; }
+sanitizers_tests() { bash tests/sanitizers/run.sh "$asan_dir" --not-realtime -j "$jobs"; }
+sanitizers_games() { bash tests/sanitizers/run.sh "$asan_dir" --realtime -j "$games"; }
 release_tests() { tests_of "$build_dir" -j "$jobs" -LE realtime; }
 release_games() { tests_of "$build_dir" -j "$games" -L realtime; }
-sanitizer_tests() { bash tests/sanitizers/run.sh "$asan_dir" --not-realtime -j "$jobs"; }
-sanitizer_games() { bash tests/sanitizers/run.sh "$asan_dir" --realtime -j "$games"; }
-fuzz_minute() { tests_of "$fuzz_dir" -L fuzz; }
+fuzz_tests() { tests_of "$fuzz_dir" -L fuzz; }
+
+# The order of the builds: the browser build first, whose games take longest; the
+# sanitizers' (slowest to build, with the heaviest tests); the release build; the small fuzz
+# target, whose minute then fills the cores the games leave.
+builds=(web sanitizers release fuzz)
+with_games=(web sanitizers release)
+
+# Every build in turn, each with all the cores; each build's CPU-bound tests start as soon as
+# it is done.
+build_all() {
+  local name
+  for name in "${builds[@]}"; do
+    if stage "$name-build" niced "build_$name"; then
+      stage "$name-tests" niced "${name}_tests" &
+    else
+      say "$name: its tests are not run, the build failed"
+    fi
+  done
+  wait
+}
+
+# The games of each build once it is built: in turn on few cores, all at once on many.
+play_all() {
+  local name
+  for name in "${with_games[@]}"; do
+    while [ ! -e "$logs/$name-build.status" ]; do sleep 1; done
+    [ "$(cut -d' ' -f1 "$logs/$name-build.status")" = 0 ] || continue
+    if [ "$jobs" -ge "$many_cores" ]; then
+      stage "$name-games" "${name}_games" &
+    else
+      stage "$name-games" "${name}_games" || true
+    fi
+  done
+  wait
+}
 
 run_tests() {
   rm -rf "$logs"
   mkdir -p "$logs"
   say "the test command on $jobs cores; each stage's output is in $logs/"
   # All four configure first: a tool the tests need and cannot find stops the run here.
-  local failed=0
-  stage release-configure configure_release &
-  stage fuzz-configure configure_fuzz &
-  stage sanitizers-configure configure_sanitizers &
-  stage web-configure configure_web &
+  local name failed=0
+  for name in "${builds[@]}"; do
+    stage "$name-configure" "configure_$name" &
+  done
   wait
-  for f in "$logs"/*-configure.status; do
-    if [ "$(cut -d' ' -f1 "$f")" != 0 ]; then
+  for name in "${builds[@]}"; do
+    if [ "$(cut -d' ' -f1 "$logs/$name-configure.status")" != 0 ]; then
       failed=1
-      grep -h -A6 "CMake Error" "${f%.status}.log" >&2 || cat "${f%.status}.log" >&2
+      grep -h -A8 "CMake Error" "$logs/$name-configure.log" >&2 || cat "$logs/$name-configure.log" >&2
     fi
   done
   if [ "$failed" -ne 0 ]; then
     say "configure FAILED: nothing was built"
     exit 1
   fi
-
-  after_build fuzz build_fuzz fuzz_minute ""
-  after_build web build_web_tests web_tests web_games
-  after_build sanitizers build_sanitizers sanitizer_tests sanitizer_games
-  after_build release build_release release_tests release_games
+  play_all &
+  build_all
   wait
   report
 }

@@ -333,10 +333,17 @@ export function serve(site) {
   });
 }
 
-// Debian's Chromium, headless, with a fresh profile; input and screenshots at 1:1.
+// Debian's Chromium, headless, with a fresh profile; input and screenshots at 1:1. Its home
+// and temporary folder are inside the profile's folder, so removing that leaves nothing of
+// the browser behind, even after a crash, and it never reads the runner's own.
 export async function launch(chromium, profile) {
-  return chromium.launchPersistentContext(profile, {
+  const home = path.join(profile, 'home'), tmp = path.join(profile, 'tmp');
+  fs.mkdirSync(home);
+  fs.mkdirSync(tmp);
+  return chromium.launchPersistentContext(path.join(profile, 'profile'), {
     executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_FLAGS,
+    env: {...process.env, HOME: home, TMPDIR: tmp, XDG_CONFIG_HOME: path.join(home, '.config'),
+          XDG_CACHE_HOME: path.join(home, '.cache'), XDG_RUNTIME_DIR: tmp},
     // Chromium's sandbox cannot run as root; playwright then adds --no-sandbox itself.
     chromiumSandbox: process.getuid() !== 0,
     viewport: {width: 800, height: 640}, deviceScaleFactor: 1,
