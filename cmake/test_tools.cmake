@@ -20,9 +20,15 @@ function(pathsong_missing_tool what package)
 endfunction()
 
 # pathsong_test_tool(VAR program package [find_program options...]): VAR holds the program's
-# path, or is false when it is missing and the tests that need it are left out.
+# path, or is false when it is missing and the tests that need it are left out. Without
+# options it is looked for on PATH only, where the tests run it from.
 function(pathsong_test_tool var program package)
-  find_program(${var} ${program} ${ARGN})
+  if(ARGN)
+    find_program(${var} ${program} ${ARGN})
+  else()
+    find_program(${var} ${program} NO_CMAKE_PATH NO_CMAKE_ENVIRONMENT_PATH NO_CMAKE_SYSTEM_PATH
+                 NO_CMAKE_INSTALL_PREFIX)
+  endif()
   if(NOT ${var})
     pathsong_missing_tool("${program}" ${package})
   endif()
