@@ -204,6 +204,8 @@ run_tests() {
     say "configure FAILED: nothing was built"
     exit 1
   fi
+  # Without CI=true a missing tool leaves its tests out: say so here, not only in a log.
+  grep -h -A2 "^CMake Warning at cmake/test_tools.cmake" "$logs"/*-configure.log >&2 || true
   play_all &
   build_all
   wait
