@@ -75,12 +75,12 @@ jobs=$(nproc 2>/dev/null || echo 2)
 #   sanitizers: the build with ASan and UBSan, then the suite under them
 #   release:    the release build, then its tests and its games in real X windows
 #   fuzz:       the decoder under libFuzzer with sanitizers, for a minute
-# The builds take turns with all the cores, niced, as are the tests that only want the CPU.
-# The games (the tests labelled realtime, which play at the game's own pace) run beside them
-# at normal priority, so a busy machine slows the builds, not the test players: on few cores
-# one build's games after the other's, on many all at once. Each stage writes its own log in
-# build-logs/; every stage runs, and the run fails after the last one with a line for each
-# red stage.
+# The builds take turns with all the cores; each finished build's tests run beside the next
+# build. The games (the tests labelled realtime, which play at the game's own pace and take
+# little CPU) run beside everything else: on few cores one build's games after the other's,
+# on many all at once. The test players only answer what the screen shows, so a busy machine
+# slows them and never races them. Each stage writes its own log in build-logs/; every stage
+# runs, and the run fails after the last one with a line for each red stage.
 logs=${PATHSONG_LOG_DIR:-$build_dir-logs}
 fuzz_dir=$build_dir-fuzz
 asan_dir=$build_dir-asan
@@ -107,12 +107,6 @@ stage() {
     say "$name: FAILED (status $status) in $((SECONDS - start)) s, see $logs/$name.log"
   fi
   return "$status"
-}
-
-# A stage that only waits for the CPU: it yields to the test players.
-niced() {
-  renice -n 10 -p "$BASHPID" >/dev/null
-  "$@"
 }
 
 configure_release() {
@@ -160,8 +154,8 @@ with_games=(web sanitizers release)
 build_all() {
   local name
   for name in "${builds[@]}"; do
-    if stage "$name-build" niced "build_$name"; then
-      stage "$name-tests" niced "${name}_tests" &
+    if stage "$name-build" "build_$name"; then
+      stage "$name-tests" "${name}_tests" &
     else
       say "$name: its tests are not run, the build failed"
     fi

@@ -114,11 +114,18 @@ def expect_exit(process, what):
         raise Failure(f"the game ended with status {status} after {what}, not 0")
 
 
+def ended_by_signal():
+    """SIGTERM (ctest's time-out, a runner stopping) ends the test through its clean-up: the
+    game killed, the display ended, the scratch folder removed."""
+    signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(128 + number))
+
+
 def play_scenarios(args, scenarios, prefix):
     """Runs each (name, scenario) in turn on one virtual display and in one picture folder,
     says how each went, and returns the exit status: 1 when any failed. Each scenario is
     called with (args, display, workdir, log)."""
     log = lambda text: print(text, flush=True)
+    ended_by_signal()
     workdir = picture_folder(args.assets, prefix)
     failed = 0
     try:
@@ -139,6 +146,7 @@ def play_scenarios(args, scenarios, prefix):
 def run_on_display(command):
     """Runs `command` on a virtual display of its own, in an empty scratch folder with its own
     settings folder and home, and prints what it wrote and its exit status."""
+    ended_by_signal()
     workdir = scratch_folder("pathsong-display-")
     try:
         with VirtualDisplay() as display:
