@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # setup.sh -- install what is missing, build, then play the game or run every test.
 #   bash setup.sh play    build and start the game
-#   bash setup.sh test    build and run all tests
+#   bash setup.sh test    build and run all tests (each stage's output in build-logs/)
 #   bash setup.sh web     build the browser version and serve it on http://127.0.0.1:8000/
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -28,7 +28,8 @@ web_port=${PATHSONG_WEB_PORT:-8000}
 case "$mode" in
   web) packages+=(emscripten nodejs python3) ;;
   test)
-    packages+=(emscripten nodejs chromium)
+    # wasm-dis (binaryen, which Emscripten brings) reads the page's call graph.
+    packages+=(emscripten binaryen nodejs chromium)
     # Debian's npm, unless the Node.js installed already brings its own.
     command -v npm >/dev/null || packages+=(npm)
     ;;
@@ -53,12 +54,6 @@ serve_web() {
   cd "$web_build_dir/site" && exec python3 -m http.server "$web_port" --bind 127.0.0.1
 }
 
-test_web() {
-  build_web ON
-  # The browser test's driver, exactly as locked; it uses the system's Chromium.
-  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-  ctest --test-dir "$web_build_dir" --output-on-failure -j "$jobs"
-}
 # --- End of the browser build.
 
 missing=()
@@ -74,27 +69,178 @@ fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$mode" = web ] && serve_web
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DPATHSONG_BUILD_TESTS="$([ "$mode" = test ] && echo ON || echo OFF)" >/dev/null
-cmake --build "$build_dir" -j "$jobs"
+
+# --- The test command. Its stages run side by side, as far as the cores allow:
+#   web:        the browser build, then its tests under Node and its games in Chromium
+#   sanitizers: the build with ASan and UBSan, then the suite under them
+#   release:    the release build, then its tests and its games in real X windows
+#   fuzz:       the decoder under libFuzzer with sanitizers, for a minute
+# The builds take turns with all the cores; each finished build's tests run beside the next
+# build. The games (the tests labelled realtime, which play at the game's own pace and take
+# little CPU) run beside everything else: on few cores one build's games after the other's,
+# on many all at once. The test players only answer what the screen shows, so a busy machine
+# slows them and never races them. Each stage writes its own log in build-logs/; every stage
+# runs, and the run fails after the last one with a line for each red stage.
+logs=${PATHSONG_LOG_DIR:-$build_dir-logs}
+fuzz_dir=$build_dir-fuzz
+asan_dir=$build_dir-asan
+# Games played at once by one stage: about one for every two cores, and one more.
+games=$((jobs / 2 + 1))
+# From this many cores on, the three builds' games run at once instead of in turn.
+many_cores=8
+began=$SECONDS
+
+say() { printf '[%4d s] %s\n' $((SECONDS - began)) "$*"; }
+
+# stage NAME COMMAND...: runs COMMAND (a function too) with its output in build-logs/NAME.log;
+# notes its status and seconds in NAME.status and says how it went.
+stage() {
+  local name=$1 start=$SECONDS status=0
+  shift
+  say "$name: started"
+  ( "$@" ) >"$logs/$name.log" 2>&1 &
+  wait $! || status=$?
+  echo "$status $((SECONDS - start))" >"$logs/$name.status"
+  if [ "$status" -eq 0 ]; then
+    say "$name: passed in $((SECONDS - start)) s"
+  else
+    say "$name: FAILED (status $status) in $((SECONDS - start)) s, see $logs/$name.log"
+  fi
+  return "$status"
+}
+
+configure_release() {
+  cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DPATHSONG_BUILD_TESTS=ON
+}
+configure_fuzz() {
+  cmake -S . -B "$fuzz_dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang \
+    -DCMAKE_CXX_COMPILER=clang++ -DPATHSONG_FUZZ=ON
+}
+configure_sanitizers() {
+  cmake -S . -B "$asan_dir" -DCMAKE_BUILD_TYPE=Debug -DPATHSONG_SANITIZE=ON
+}
+configure_web() {
+  # Debian's Emscripten finds its optimiser's acorn module through NODE_PATH.
+  NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B "$web_build_dir" -DCMAKE_BUILD_TYPE=Release \
+    -DPATHSONG_BUILD_TESTS=ON
+}
+
+build_web() {
+  cmake --build "$web_build_dir" -j "$jobs"
+  # The browser test's driver, exactly as locked; it uses the system's Chromium.
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+}
+build_sanitizers() { cmake --build "$asan_dir" -j "$jobs"; }
+build_release() { cmake --build "$build_dir" -j "$jobs"; }
+build_fuzz() { cmake --build "$fuzz_dir" -j "$jobs" --target fuzz_picture fuzz_seeds; }
+
+tests_of() { ctest --test-dir "$1" --output-on-failure "${@:2}"; }
+web_tests() { tests_of "$web_build_dir" -j "$jobs" -LE realtime; }
+web_games() { tests_of "$web_build_dir" -j "$games" -L realtime; }
+sanitizers_tests() { bash tests/sanitizers/run.sh "$asan_dir" --not-realtime -j "$jobs"; }
+sanitizers_games() { bash tests/sanitizers/run.sh "$asan_dir" --realtime -j "$games"; }
+release_tests() { tests_of "$build_dir" -j "$jobs" -LE realtime; }
+release_games() { tests_of "$build_dir" -j "$games" -L realtime; }
+fuzz_tests() { tests_of "$fuzz_dir" -L fuzz; }
+
+# The order of the builds: the browser build first, whose games take longest; the
+# sanitizers' (slowest to build, with the heaviest tests); the release build; the small fuzz
+# target, whose minute then fills the cores the games leave.
+builds=(web sanitizers release fuzz)
+with_games=(web sanitizers release)
+
+# Every build in turn, each with all the cores; each build's CPU-bound tests start as soon as
+# it is done.
+build_all() {
+  local name
+  for name in "${builds[@]}"; do
+    if stage "$name-build" "build_$name"; then
+      stage "$name-tests" "${name}_tests" &
+    else
+      say "$name: its tests are not run, the build failed"
+    fi
+  done
+  wait
+}
+
+# The games of each build once it is built: in turn on few cores, all at once on many.
+play_all() {
+  local name
+  for name in "${with_games[@]}"; do
+    while [ ! -e "$logs/$name-build.status" ]; do sleep 1; done
+    [ "$(cut -d' ' -f1 "$logs/$name-build.status")" = 0 ] || continue
+    if [ "$jobs" -ge "$many_cores" ]; then
+      stage "$name-games" "${name}_games" &
+    else
+      stage "$name-games" "${name}_games" || true
+    fi
+  done
+  wait
+}
+
+run_tests() {
+  rm -rf "$logs"
+  mkdir -p "$logs"
+  say "the test command on $jobs cores; each stage's output is in $logs/"
+  # All four configure first: a tool the tests need and cannot find stops the run here.
+  local name failed=0
+  for name in "${builds[@]}"; do
+    stage "$name-configure" "configure_$name" &
+  done
+  wait
+  for name in "${builds[@]}"; do
+    if [ "$(cut -d' ' -f1 "$logs/$name-configure.status")" != 0 ]; then
+      failed=1
+      grep -h -A8 "CMake Error" "$logs/$name-configure.log" >&2 || cat "$logs/$name-configure.log" >&2
+    fi
+  done
+  if [ "$failed" -ne 0 ]; then
+    say "configure FAILED: nothing was built"
+    exit 1
+  fi
+  # Without CI=true a missing tool leaves its tests out: say so here, not only in a log.
+  grep -h -A2 "^CMake Warning at cmake/test_tools.cmake" "$logs"/*-configure.log >&2 || true
+  play_all &
+  build_all
+  wait
+  report
+}
+
+# One line for each stage, in the order they ended; the run fails when any was red.
+report() {
+  local red=() name status seconds
+  echo
+  echo "Stages (seconds):"
+  for f in $(ls -tr "$logs"/*.status); do
+    name=$(basename "$f" .status)
+    read -r status seconds <"$f"
+    printf '  %-22s %5s  %s\n' "$name" "$seconds" "$([ "$status" = 0 ] && echo passed || echo FAILED)"
+    [ "$status" = 0 ] || red+=("$name")
+  done
+  echo "Total: $((SECONDS - began)) s on $jobs cores"
+  if [ ${#red[@]} -gt 0 ]; then
+    for name in "${red[@]}"; do
+      echo
+      echo "===== $name: FAILED; the end of $logs/$name.log:"
+      tail -n 80 "$logs/$name.log" 2>/dev/null || true
+    done
+    echo
+    for name in "${red[@]}"; do
+      echo "FAILED stage: $name (log: $logs/$name.log)"
+    done
+    exit 1
+  fi
+  echo "Every stage passed."
+}
 
 case "$mode" in
   play)
+    cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DPATHSONG_BUILD_TESTS=OFF >/dev/null
+    cmake --build "$build_dir" -j "$jobs"
     cd assets && exec "../$build_dir/pathsong"
     ;;
   test)
-    # The picture decoder under the fuzzer with sanitizers, for a minute.
-    cmake -S . -B "$build_dir-fuzz" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang \
-      -DCMAKE_CXX_COMPILER=clang++ -DPATHSONG_FUZZ=ON >/dev/null
-    cmake --build "$build_dir-fuzz" -j "$jobs" --target fuzz_picture fuzz_seeds
-    ctest --test-dir "$build_dir-fuzz" -L fuzz --output-on-failure
-    ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
-
-    # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer
-    # (tests/sanitizers/run.sh holds their settings and the leak suppressions).
-    cmake -S . -B "$build_dir-asan" -DCMAKE_BUILD_TYPE=Debug -DPATHSONG_SANITIZE=ON >/dev/null
-    cmake --build "$build_dir-asan" -j "$jobs"
-    bash tests/sanitizers/run.sh "$build_dir-asan" -j "$jobs"
-    test_web
+    run_tests
     ;;
   *)
     echo "usage: bash setup.sh [play|test|web]" >&2

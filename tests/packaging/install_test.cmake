@@ -101,14 +101,13 @@ endforeach()
 # The launcher starts the program with the arguments it was given.
 check_options("${PREFIX}/${BINDIR}/pathsong" "the launcher")
 
-find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
+# The validators, where the configure step found them (tests/packaging/CMakeLists.txt).
 if(DESKTOP_FILE_VALIDATE)
   run_command(desktop ${DESKTOP_FILE_VALIDATE} "${PREFIX}/share/applications/${id}.desktop")
   if(NOT desktop_status EQUAL 0 OR NOT "${desktop_out}${desktop_err}" STREQUAL "")
     list(APPEND failures "desktop-file-validate: ${desktop_out}${desktop_err}")
   endif()
 endif()
-find_program(APPSTREAMCLI appstreamcli)
 if(APPSTREAMCLI)
   run_command(meta ${APPSTREAMCLI} validate --pedantic --no-net
               "${PREFIX}/share/metainfo/${id}.metainfo.xml")

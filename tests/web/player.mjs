@@ -41,21 +41,26 @@ export async function waitFor(what, predicate, timeout, interval = 10) {
   }
 }
 
-// The pictures as the game's decoder draws them (the inspector, built for Node).
+// The pictures as the game's decoder draws them (the inspector, built for Node); the PNG it
+// writes lives only as long as its reading.
 export class References {
   constructor(inspector, assets) {
     this.inspector = inspector;
     this.assets = assets;
-    this.dir = fs.mkdtempSync(path.join(os.tmpdir(), 'pathsong-ref-'));
     this.cache = new Map();
   }
 
   picture(name) {
     if (!this.cache.has(name)) {
-      const out = path.join(this.dir, `${name}.png`);
-      execFileSync(process.execPath, ['--no-experimental-fetch', this.inspector,
-        path.join(this.assets, name), '--png', out], {stdio: 'ignore'});
-      this.cache.set(name, readPng(fs.readFileSync(out)));
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'pathsong-ref-'));
+      try {
+        const out = path.join(dir, `${name}.png`);
+        execFileSync(process.execPath, ['--no-experimental-fetch', this.inspector,
+          path.join(this.assets, name), '--png', out], {stdio: 'ignore'});
+        this.cache.set(name, readPng(fs.readFileSync(out)));
+      } finally {
+        fs.rmSync(dir, {recursive: true, force: true});
+      }
     }
     return this.cache.get(name);
   }
@@ -328,10 +333,17 @@ export function serve(site) {
   });
 }
 
-// Debian's Chromium, headless, with a fresh profile; input and screenshots at 1:1.
+// Debian's Chromium, headless, with a fresh profile; input and screenshots at 1:1. Its home
+// and temporary folder are inside the profile's folder, so removing that leaves nothing of
+// the browser behind, even after a crash, and it never reads the runner's own.
 export async function launch(chromium, profile) {
-  return chromium.launchPersistentContext(profile, {
+  const home = path.join(profile, 'home'), tmp = path.join(profile, 'tmp');
+  fs.mkdirSync(home);
+  fs.mkdirSync(tmp);
+  return chromium.launchPersistentContext(path.join(profile, 'profile'), {
     executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_FLAGS,
+    env: {...process.env, HOME: home, TMPDIR: tmp, XDG_CONFIG_HOME: path.join(home, '.config'),
+          XDG_CACHE_HOME: path.join(home, '.cache'), XDG_RUNTIME_DIR: tmp},
     // Chromium's sandbox cannot run as root; playwright then adds --no-sandbox itself.
     chromiumSandbox: process.getuid() !== 0,
     viewport: {width: 800, height: 640}, deviceScaleFactor: 1,

@@ -16,10 +16,11 @@ export async function runScenarios(scenarios) {
     assets: {type: 'string'}, shots: {type: 'string'}}});
   const {server, origin} = await serve(values.site);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pathsong-chromium-'));
-  const context = await launch(await loadPlaywright(), profile);
+  let context = null;
   let failed = 0;
   let count = 0;
   try {
+    context = await launch(await loadPlaywright(), profile);
     const page = context.pages()[0] || await context.newPage();
     const errors = [];
     page.on('pageerror', (error) => errors.push(error.message));
@@ -39,7 +40,7 @@ export async function runScenarios(scenarios) {
       }
     }
   } finally {
-    await context.close();
+    if (context) await context.close();
     server.kill();
     fs.rmSync(profile, {recursive: true, force: true});
   }

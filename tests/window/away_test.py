@@ -13,12 +13,13 @@ import subprocess
 import sys
 import time
 
+from harness import expect_exit, game_arguments, kill_if_running, play_scenarios
 from reference import References
-from window_test import (Player, expect_exit, game_arguments, kill_if_running, play_scenarios,
-                         start_game)
+from window_test import Player, start_game
 from xwindow import Failure, GameWindow, wait_for
 
 AWAY_UNMAPPED = 8.0
+BACK_IN_SIGHT = 1.0
 
 
 def xdotool(display, *arguments):
@@ -52,8 +53,11 @@ def away_at_a_pad_choice(take_away, args, display, workdir, log):
         pad = player.watch_demonstration(1)[0]
         wait_for("the pointer of the pad choice", player.pointer_at_rest, 10)
         take_away(display, game, window, log)
-        # Back in sight: the pad choice is still on, with the pointer where it was.
+        # Back in sight: the pad choice is still on, with the pointer where it was. A person
+        # coming back looks a moment before answering; by then a game that was stopped has
+        # run again and taken up its wait.
         wait_for("the pad choice back in sight", player.pointer_at_rest, 5)
+        time.sleep(BACK_IN_SIGHT)
         # A timed-out choice would show its picture instead and light no pad. The answer is a
         # click: without a window manager nobody gives the mapped window the keyboard back.
         player.answer(pad, by_key=False)

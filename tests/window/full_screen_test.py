@@ -7,19 +7,16 @@
 # --fullscreen, and after each of two Alt+Enter presses (each followed by a press that moves
 # the game on, so the toggle has certainly been handled before the next picture is judged).
 import functools
-import os
-import subprocess
 import sys
 
+from harness import ended_afterwards, expect_exit, game_arguments, launch, play_scenarios
 from reference import References
-from window_test import (Player, ended_afterwards, expect_exit, game_arguments, play_scenarios,
-                         text_rows)
+from window_test import Player
 from xwindow import GameWindow, SCREEN_HEIGHT, SCREEN_WIDTH, Failure
 
 
 def start(binary, workdir, display_name, *options):
-    env = dict(os.environ, DISPLAY=display_name, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
-    return subprocess.Popen([binary, *options], cwd=workdir, env=env)
+    return launch(binary, workdir, display_name, *options, variables={"SDL_AUDIODRIVER": "dummy"})
 
 
 def expect_window_size(window, log):

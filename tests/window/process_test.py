@@ -18,9 +18,10 @@ import subprocess
 import sys
 import time
 
+from harness import (ended_afterwards, expect_exit, game_arguments, game_environment,
+                     kill_if_running, launch, play_scenarios)
 from reference import References
-from window_test import (Player, ended_afterwards, expect_exit, game_arguments, kill_if_running, play_scenarios,
-                         text_rows)
+from window_test import Player, text_rows
 from Xlib import error as xerror
 
 from xwindow import Failure, GameWindow, wait_for
@@ -30,7 +31,7 @@ NO_AUDIO = "no-such-driver"
 
 
 def closed_stderr(env):
-    return {"preexec_fn": lambda: os.close(2)}, env, signal.SIGTERM
+    return {"preexec": lambda: os.close(2)}, env, signal.SIGTERM
 
 
 def stderr_into_a_gone_reader(env):
@@ -54,10 +55,8 @@ CASES = (("closed stderr", closed_stderr), ("stderr into a pipe without a reader
 
 
 def run_case(setup, args, display, workdir, log):
-    env = dict(os.environ, DISPLAY=display.name, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER=NO_AUDIO,
-               XDG_CONFIG_HOME=os.path.join(workdir, "config"))
-    options, env, stop = setup(env)
-    game = subprocess.Popen([args.binary], cwd=workdir, env=env, stdout=subprocess.DEVNULL, **options)
+    options, env, stop = setup(game_environment(workdir, display.name, SDL_AUDIODRIVER=NO_AUDIO))
+    game = launch(args.binary, workdir, display.name, env=env, stdout=subprocess.DEVNULL, **options)
     if "stderr" in options:
         os.close(options["stderr"])
     try:
@@ -72,6 +71,7 @@ def run_case(setup, args, display, workdir, log):
         kill_if_running(game)
 
 
+# The signals sent; the harness starts the game with their default dispositions.
 STOP_SIGNALS = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
 ROUNDS = 3  # each signal at each moment this many times
 
@@ -115,11 +115,11 @@ MOMENTS = (("as main begins", main_begun), ("while the window opens", window_app
 
 
 def signal_at(moment, args, display, workdir, log):
-    env = dict(os.environ, DISPLAY=display.name, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
     refs = References(args.inspector, args.assets)
     for _ in range(ROUNDS):
         for stop in STOP_SIGNALS:
-            game = subprocess.Popen([args.binary], cwd=workdir, env=env, stdout=subprocess.DEVNULL)
+            game = launch(args.binary, workdir, display.name, variables={"SDL_AUDIODRIVER": "dummy"},
+                          stdout=subprocess.DEVNULL)
             with ended_afterwards(game):
                 moment(args, display, game, refs)
                 game.send_signal(stop)
@@ -151,10 +151,9 @@ def limited_to(limit):
 
 
 def start_limited(args, display, workdir, limit):
-    env = dict(os.environ, DISPLAY=display.name, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
-    return subprocess.Popen([args.binary], cwd=workdir, env=env, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.PIPE, text=True, errors="replace",
-                            preexec_fn=limited_to(limit))
+    return launch(args.binary, workdir, display.name, variables={"SDL_AUDIODRIVER": "dummy"},
+                  preexec=limited_to(limit), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                  text=True, errors="replace")
 
 
 def window_or_end(display, game):

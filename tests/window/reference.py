@@ -70,19 +70,20 @@ def read_png(path):
 
 
 class References:
-    """Decodes each picture once with the project's inspector and keeps its colours."""
+    """Decodes each picture once with the project's inspector and keeps its colours; the PNG
+    the inspector writes lives only as long as its reading."""
 
     def __init__(self, inspector, assets):
         self.inspector, self.assets = inspector, assets
         self.cache = {}
-        self.workdir = tempfile.mkdtemp(prefix="pathsong-ref-")
 
     def picture(self, name):
         if name not in self.cache:
-            out = os.path.join(self.workdir, name + ".png")
-            subprocess.run([self.inspector, os.path.join(self.assets, name), "--png", out],
-                           check=True, stdout=subprocess.DEVNULL)
-            self.cache[name] = read_png(out)
+            with tempfile.TemporaryDirectory(prefix="pathsong-ref-") as workdir:
+                out = os.path.join(workdir, name + ".png")
+                subprocess.run([self.inspector, os.path.join(self.assets, name), "--png", out],
+                               check=True, stdout=subprocess.DEVNULL)
+                self.cache[name] = read_png(out)
         return self.cache[name]
 
 

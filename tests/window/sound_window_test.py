@@ -7,7 +7,6 @@ the game ends, and the next run plays its tones at the volume the keys left; a r
 --mute plays nothing and leaves the settings file as it was."""
 import math
 import os
-import subprocess
 import sys
 import time
 
@@ -15,9 +14,9 @@ from Xlib import X, XK
 from Xlib.ext import xtest
 
 from audio import DiskAudio, DiskAudioRecorder
+from harness import expect_exit, game_arguments, kill_if_running, launch, play_scenarios
 from reference import References, mismatches
-from window_test import (REACTION, Player, expect_exit, game_arguments, kill_if_running, play_scenarios,
-                         text_rows)
+from window_test import REACTION, Player, text_rows
 from xwindow import Failure, GameWindow, wait_for
 
 FULL_LEVEL = 0.25  # a tone's peak at full volume
@@ -38,9 +37,8 @@ def chord(window, modifier, name):
 
 
 def start(args, display, workdir, audio, *options):
-    env = dict(os.environ, DISPLAY=display.name, SDL_AUDIODRIVER="disk", SDL_VIDEODRIVER="x11",
-               SDL_DISKAUDIOFILE=audio, XDG_CONFIG_HOME=os.path.join(workdir, "config"))
-    return subprocess.Popen([args.binary, *options], cwd=workdir, env=env)
+    return launch(args.binary, workdir, display.name, *options,
+                  variables={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": audio})
 
 
 def settings_file(workdir):

@@ -5,18 +5,16 @@
 # on the pads and answers with clicks and keys. It plays a level-1 game to the win picture
 # and a game lost by a wrong pad, quits with Escape, and closes the window in a second run;
 # the tones of the first run go through SDL's disk audio driver and are measured afterwards.
-import argparse
-import contextlib
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import time
 
 from audio import DiskAudio, DiskAudioRecorder
+# The shared harness, also for the scripts that import it from here.
+from harness import (ended_afterwards, expect_exit, game_arguments, kill_if_running, launch,  # noqa: F401
+                     picture_folder, play_scenarios)
 from reference import References, mismatches, region_changed
-from xwindow import Failure, GameWindow, VirtualDisplay, wait_for
+from xwindow import Failure, GameWindow, wait_for
 
 PADS = {1: (130, 140, 210, 210), 2: (280, 140, 350, 210), 3: (450, 140, 530, 210),
         4: (130, 270, 210, 340), 5: (280, 270, 350, 340), 6: (450, 270, 530, 340)}
@@ -30,6 +28,7 @@ LIT = 0.12         # a pad whose sampled pixels differ this much from the bare f
 PICTURE_WAIT = 10.0
 PAD_AREA = (130, 140, 530, 340)  # the six pads' bounding box
 REACTION = 0.3     # a person's reaction time: by then a wait has thrown its stale keys away
+SEVERAL_LIT = 1.0  # a screen with several pads changed for this long is not the play field
 MOVED_ON = 0.05    # a screen whose sampled pixels differ this much from the picture has left it
 PRESS_AGAIN = 3.0  # a press the screen has not answered in this time is made again
 PRESSES = 3
@@ -99,21 +98,43 @@ class Player:
         self.await_picture("playfld.pic",
                            either(*pads, box(555, 5, 67), box(*PARK), text_rows(27)))
 
-    def lit_pad(self, shot):
+    def lit_pads(self, shot):
+        """The pads that differ from the bare field in `shot`."""
         field = self.refs.picture("playfld.pic")
-        lit = [p for p, rect in PADS.items() if region_changed(shot, field, rect, 3) > LIT]
-        if len(lit) > 1:
-            raise Failure(f"pads {lit} lit at once")
-        return lit[0] if lit else None
+        return [p for p, rect in PADS.items() if region_changed(shot, field, rect, 3) > LIT]
+
+    def lit_pad(self, shot):
+        """The one lit pad, or None; a look at several at once is no answer yet (None)."""
+        lit = self.lit_pads(shot)
+        return lit[0] if len(lit) == 1 else None
+
+    def screen_now(self):
+        """The picture the whole screen is closest to, for a message."""
+        shot = self.window.screenshot()
+        names = sorted(n for n in os.listdir(self.refs.assets) if n.endswith(".pic"))
+        return min(names, key=lambda name: mismatches(shot, self.refs.picture(name), step=8))
 
     def watch_demonstration(self, length, timeout=30.0):
-        """The pads flashed by one demonstration of `length` steps, in order."""
-        flashes, lit = [], None
+        """The pads flashed by one demonstration of `length` steps, in order. A look that
+        finds several pads changed at once caught the window between two frames, or another
+        screen: the next look tells, and one that stays so is a failure."""
+        flashes, lit, several_since = [], None, None
         deadline = time.monotonic() + timeout
         while len(flashes) < length or lit is not None:
             if time.monotonic() > deadline:
                 raise Failure(f"saw only {flashes} of a {length}-step demonstration")
-            current = self.lit_pad(self.window.screenshot(PAD_AREA))
+            pads = self.lit_pads(self.window.screenshot(PAD_AREA))
+            if len(pads) > 1:
+                several_since = several_since or time.monotonic()
+                if time.monotonic() - several_since > SEVERAL_LIT:
+                    raise Failure(f"pads {pads} lit at once for {SEVERAL_LIT:.0f} s; "
+                                  f"the screen is closest to {self.screen_now()}")
+                continue
+            if several_since is not None:
+                self.log(f"a look saw several pads changed at once; "
+                         f"{time.monotonic() - several_since:.2f} s later one look saw {pads}")
+                several_since = None
+            current = pads[0] if pads else None
             if current is not None and current != lit:
                 flashes.append(current)
             lit = current
@@ -124,8 +145,9 @@ class Player:
         rect = (PARK[0], PARK[1], PARK[0] + 17, PARK[1] + 18)
         return region_changed(self.window.screenshot(rect), field, rect, 1) > 0.1
 
-    def answer(self, pad, by_key):
-        """Waits for the pad choice, answers `pad`, and returns the time until it lit."""
+    def answer(self, pad, by_key, wrong=False):
+        """Waits for the pad choice, answers `pad`, and returns the time until it lit. After
+        a `wrong` pad the game-over picture follows its flash, so no dark pads may come."""
         wait_for("the pointer of the pad choice", self.pointer_at_rest, 10)
         time.sleep(REACTION)  # a person sees the pointer before answering
         start = time.monotonic()
@@ -136,8 +158,9 @@ class Player:
         wait_for(f"pad {pad} to light", lambda: self.lit_pad(self.window.screenshot(PAD_AREA)) == pad, 5)
         latency = time.monotonic() - start
         self.window.move_mouse(*PARK)
-        wait_for(f"pad {pad} to go dark",
-                 lambda: self.lit_pad(self.window.screenshot(PAD_AREA)) is None, 5)
+        if not wrong:
+            wait_for(f"pad {pad} to go dark",
+                     lambda: not self.lit_pads(self.window.screenshot(PAD_AREA)), 5)
         return latency
 
     def through_intro(self):
@@ -166,11 +189,9 @@ class Player:
 
 
 def start_game(binary, workdir, display_name, audio_file):
-    # The settings of a scratch folder, never the player's own.
-    env = dict(os.environ, DISPLAY=display_name, SDL_AUDIODRIVER="disk",
-               SDL_DISKAUDIOFILE=audio_file, SDL_VIDEODRIVER="x11",
-               XDG_CONFIG_HOME=os.path.join(workdir, "config"))
-    return subprocess.Popen([binary], cwd=workdir, env=env)
+    """The game on the display, its tones into `audio_file` through SDL's disk driver."""
+    return launch(binary, workdir, display_name,
+                  variables={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": audio_file})
 
 
 def cpu_seconds(pid):
@@ -185,31 +206,6 @@ def peak_memory_kib(pid):
             if line.startswith("VmHWM:"):
                 return int(line.split()[1])
     return 0
-
-
-@contextlib.contextmanager
-def ended_afterwards(game):
-    """The game, killed at the end if a failed check left it running."""
-    try:
-        yield game
-    finally:
-        kill_if_running(game)
-
-
-def expect_exit(process, what):
-    try:
-        status = process.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        raise Failure(f"the game did not end after {what}")
-    if status != 0:
-        raise Failure(f"the game ended with status {status} after {what}, not 0")
-
-
-def kill_if_running(process):
-    """After a scenario, whatever happened: the game does not outlive it."""
-    if process.poll() is None:
-        process.kill()
-        process.wait()
 
 
 def play_run(args, display, workdir, log):
@@ -249,7 +245,7 @@ def play_run(args, display, workdir, log):
         player.choose(icon_by_click=False, level_key="1")
         shown = player.watch_demonstration(1)[0]
         wrong = shown % 6 + 1
-        player.answer(wrong, by_key=False)
+        player.answer(wrong, by_key=False, wrong=True)
         player.await_prompt("gameover.pic", (29, 30), others=(26,))
         time.sleep(1)  # let the error beep sound to its end before quitting
         log(f"measure: peak memory {peak_memory_kib(game.pid) / 1024:.1f} MiB")
@@ -290,47 +286,6 @@ def close_run(args, display, workdir, log):
         log("closing the window ended the game with status 0")
     finally:
         kill_if_running(game)
-
-
-def game_arguments(description):
-    """The options every script driving the built game takes: the game, the picture
-    inspector that decodes the references, and the folder of the pictures. Relative paths
-    are taken from where the script starts, not from the folder the game then runs in."""
-    parser = argparse.ArgumentParser(description=description)
-    parser.add_argument("--binary", required=True, type=os.path.abspath)
-    parser.add_argument("--inspector", required=True, type=os.path.abspath)
-    parser.add_argument("--assets", required=True, type=os.path.abspath)
-    return parser
-
-
-def picture_folder(assets, prefix):
-    """A scratch folder holding the game's pictures, for the game to start in."""
-    workdir = tempfile.mkdtemp(prefix=prefix)
-    for name in os.listdir(assets):
-        if name.endswith(".pic"):
-            shutil.copy(os.path.join(assets, name), workdir)
-    return workdir
-
-
-def play_scenarios(args, scenarios, prefix):
-    """Runs each (name, scenario) in turn on one virtual display and in one picture folder,
-    says how each went, and returns the exit status: 1 when any failed."""
-    log = lambda text: print(text, flush=True)
-    workdir = picture_folder(args.assets, prefix)
-    failed = 0
-    try:
-        with VirtualDisplay() as display:
-            for name, scenario in scenarios:
-                try:
-                    scenario(args, display, workdir, log)
-                    log(f"{name}: passed")
-                except Failure as failure:
-                    failed += 1
-                    log(f"{name}: FAILED: {failure}")
-    finally:
-        shutil.rmtree(workdir, ignore_errors=True)
-    print(f"{len(scenarios) - failed} passed, {failed} failed")
-    return 1 if failed else 0
 
 
 def main():

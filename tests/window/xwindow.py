@@ -2,7 +2,9 @@
 #
 # Everything goes through the X server as a player's desktop would: XTest for keys and the
 # mouse, GetImage for what the window shows, WM_DELETE_WINDOW for the close button.
+import ctypes
 import os
+import signal
 import subprocess
 import time
 
@@ -29,8 +31,18 @@ def wait_for(what, predicate, timeout, interval=0.01):
         time.sleep(interval)
 
 
+PR_SET_PDEATHSIG = 1
+
+
+def _ended_with_its_parent():
+    """In Xvfb's process before it starts: it ends when the test does, even a test killed
+    at its time-out that never reaches its own clean-up."""
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
 class VirtualDisplay:
-    """An Xvfb server on a free display number, ended with the context."""
+    """An Xvfb server on a display number it chooses itself (-displayfd), ended with the
+    context. No fixed number and no lock files of a wrapper: two tests never meet."""
 
     def __init__(self, width=800, height=600):
         self.size = (width, height)
@@ -42,18 +54,27 @@ class VirtualDisplay:
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
              f"{self.size[0]}x{self.size[1]}x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            preexec_fn=_ended_with_its_parent)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
             number = pipe.readline().strip()
         if not number:
+            self._end()
             raise Failure("Xvfb did not start")
         self.name = f":{number}"
         return self
 
     def __exit__(self, *exc):
+        self._end()
+
+    def _end(self):
         self.process.terminate()
-        self.process.wait(timeout=10)
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
 
 
 class Shot:
