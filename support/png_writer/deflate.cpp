@@ -24,16 +24,17 @@ constexpr std::uint8_t kZlibMethod = 0x78;  // deflate, 32 KiB window
 constexpr std::uint8_t kZlibFlags = 0xDA;   // best compression; (0x78 << 8 | 0xDA) % 31 == 0
 
 // Length codes 257-285 and distance codes 0-29: each one's smallest value and extra bits.
-constexpr std::array<std::uint16_t, 29> kLengthBase{3,  4,  5,  6,  7,  8,  9,  10, 11,  13,
-                                                    15, 17, 19, 23, 27, 31, 35, 43, 51,  59,
+constexpr std::array<std::uint16_t, 29> kLengthBase{3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                                    15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
                                                     67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr std::array<std::uint8_t, 29> kLengthExtra{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                                     2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
 constexpr std::array<std::uint16_t, 30> kDistanceBase{
     1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
     193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr std::array<std::uint8_t, 30> kDistanceExtra{0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
-                                                      6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+constexpr std::array<std::uint8_t, 30> kDistanceExtra{0, 0, 0,  0,  1,  1,  2,  2,  3,  3,
+                                                      4, 4, 5,  5,  6,  6,  7,  7,  8,  8,
+                                                      9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
 // Bits go out from the least significant end of each byte; Huffman codes most significant
 // bit first, every other field least significant bit first.
@@ -114,7 +115,9 @@ struct Match {
 class MatchFinder {
  public:
   explicit MatchFinder(std::span<const std::uint8_t> raw)
-      : raw_(raw), head_(std::size_t{1} << kHashBits, kNoPosition), previous_(raw.size(), kNoPosition) {}
+      : raw_(raw),
+        head_(std::size_t{1} << kHashBits, kNoPosition),
+        previous_(raw.size(), kNoPosition) {}
 
   // Records position `at` (which needs three bytes from there).
   void insert(std::size_t at) {
@@ -134,8 +137,8 @@ class MatchFinder {
     }
     const std::size_t limit = std::min(kMaxMatch, raw_.size() - at);
     std::size_t candidate = head_[hashAt(at)];
-    for (int tries = 0; tries < kChainLimit && candidate != kNoPosition && at - candidate <= kWindow;
-         ++tries) {
+    for (int tries = 0;
+         tries < kChainLimit && candidate != kNoPosition && at - candidate <= kWindow; ++tries) {
       std::size_t length = 0;
       while (length < limit && raw_[candidate + length] == raw_[at + length]) {
         ++length;
