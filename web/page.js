@@ -106,17 +106,27 @@
     offline.dataset.state = state;
   }
 
-  // A worker that could not keep the build (its install failed) says nothing of why; the
-  // storage left for the page tells whether too little of it was the reason.
+  // A worker that could not keep the build says why (the error's name); without word from
+  // it, the storage left for the page tells whether too little of it was the reason.
   const BUILD_BYTES = 600 * 1024;  // the built folder is under 500 kB
-  function notKept() {
+  let whyNotKept = null;
+  let notKeptSeen = false;
+  function sayWhyNotKept() {
+    if (whyNotKept !== null) {
+      offlineIs(whyNotKept === 'QuotaExceededError' ? 'no-storage' : 'refused');
+      return;
+    }
     const estimate = navigator.storage && navigator.storage.estimate ?
       navigator.storage.estimate() : Promise.reject(new Error('no estimate'));
     estimate.then(function (storage) {
-      offlineIs(storage.quota - storage.usage < BUILD_BYTES ? 'no-storage' : 'refused');
+      if (whyNotKept === null) offlineIs(storage.quota - storage.usage < BUILD_BYTES ? 'no-storage' : 'refused');
     }, function () {
-      offlineIs('refused');
+      if (whyNotKept === null) offlineIs('refused');
     });
+  }
+  function notKept() {
+    notKeptSeen = true;
+    sayWhyNotKept();
   }
 
   // Follows a worker from its install: kept and taken over (the first build, or a new one
@@ -137,6 +147,12 @@
       offlineIs(window.isSecureContext ? 'no-worker' : 'insecure');
       return;
     }
+    navigator.serviceWorker.addEventListener('message', function (event) {
+      if (event.data && event.data.notKept) {
+        whyNotKept = String(event.data.notKept);
+        if (notKeptSeen) sayWhyNotKept();
+      }
+    });
     navigator.serviceWorker.register('sw.js').then(function (registered) {
       registration = registered;
       registered.addEventListener('updatefound', function () {
