@@ -100,7 +100,7 @@
   }
 
   // How offline play stands, in the line under the help: getting ready, ready, updated, or
-  // not available and why.
+  // not available and why; 'none' leaves the line empty where the game cannot run at all.
   const offline = document.getElementById('offline');
   function offlineIs(state) {
     offline.dataset.state = state;
@@ -175,10 +175,12 @@
       const command = (port === '8000' ? '' : 'PATHSONG_WEB_PORT=' + port + ' ') + 'bash setup.sh web';
       say('This page must be served by a web server, not opened as a file: run "' + command +
           '" and open http://127.0.0.1:' + port + '/.');
+      offlineIs('none');
       return;
     }
     if (typeof WebAssembly !== 'object') {
       say('This browser cannot run Pathsong: it has no WebAssembly.');
+      offlineIs('none');
       return;
     }
     if (!sound.available) {
