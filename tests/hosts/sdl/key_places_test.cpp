@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/sdl/sdl_test_host.h"
+#include "sdl_test_host.h"
 
 namespace pathsong {
 namespace {
