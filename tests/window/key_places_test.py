@@ -1,13 +1,19 @@
 #!/usr/bin/env python3
 """key_places_test.py -- a French keyboard plays by the unshifted top row.
 
-The test's own X server is given the French layout (setxkbmap fr), where the keys in the
-places of 1 to 6 type & é " ' ( - without Shift. Real X key events of those key codes, with
-no modifier held, choose the icon, the level and every pad of a level-1 game won, and the
-wrong pad of a game lost after it."""
+The test's own X server has the French layout, where the keys in the places of 1 to 6 type
+& é " ' ( - without Shift. Real X key events of those key codes, with no modifier held,
+choose the icon, the level and every pad of a level-1 game won, and the wrong pad of a game
+lost after it.
+
+The server starts with the layout: on this Xvfb a later `setxkbmap fr` (or xkbcomp) leaves
+the keyboard as it was, so the server is given an XKB folder of its own whose default
+layout is the French one."""
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 from Xlib import X, XK
@@ -15,16 +21,45 @@ from Xlib.ext import xtest
 
 from reference import References
 from window_test import (PAD_AREA, REACTION, Player, expect_exit, game_arguments, kill_if_running,
-                         play_scenarios)
-from xwindow import Failure, GameWindow, wait_for
+                         picture_folder)
+from xwindow import Failure, GameWindow, VirtualDisplay, wait_for
+
+SYSTEM_XKB = "/usr/share/X11/xkb"
 
 # What the French layout types without Shift on the keys in the places of 1 to 6.
 FRENCH_TOP_ROW = ("ampersand", "eacute", "quotedbl", "apostrophe", "parenleft", "minus")
 
 
-def set_french_layout(display, log):
-    subprocess.run(["setxkbmap", "-display", display.name, "fr"], check=True)
-    log("the X server's layout is French")
+class FrenchDisplay(VirtualDisplay):
+    """An Xvfb whose keyboard is French from its start: the system's XKB folder, but with
+    the French symbols where the server's default layout looks for its own."""
+
+    def __init__(self, workdir):
+        super().__init__()
+        self.xkb = os.path.join(workdir, "xkb")
+
+    def __enter__(self):
+        os.makedirs(os.path.join(self.xkb, "symbols"))
+        for part in os.listdir(SYSTEM_XKB):
+            if part != "symbols":
+                os.symlink(os.path.join(SYSTEM_XKB, part), os.path.join(self.xkb, part))
+        symbols = os.path.join(SYSTEM_XKB, "symbols")
+        for name in os.listdir(symbols):
+            if name != "us":
+                os.symlink(os.path.join(symbols, name), os.path.join(self.xkb, "symbols", name))
+        shutil.copy(os.path.join(symbols, "fr"), os.path.join(self.xkb, "symbols", "us"))
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+             f"{self.size[0]}x{self.size[1]}x24", "-nolisten", "tcp", "-xkbdir", self.xkb],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise Failure("Xvfb did not start")
+        self.name = f":{number}"
+        return self
 
 
 def top_row_codes(window):
@@ -66,12 +101,11 @@ def start(args, workdir, display):
     return subprocess.Popen([args.binary], cwd=workdir, env=env)
 
 
-def play_by_place(args, display, workdir, log):
-    set_french_layout(display, log)
+def play_by_place(args, display, workdir, refs, log):
     game = start(args, workdir, display)
     try:
         window = GameWindow(display.name, game.pid)
-        player = Player(window, References(args.inspector, args.assets), log)
+        player = Player(window, refs, log)
         top_row = TopRow(window, log)
         log(f"top row key codes: {top_row.codes}")
 
@@ -126,7 +160,20 @@ def answer(player, top_row, pad, wrong=False):
 
 def main():
     args = game_arguments(__doc__).parse_args()
-    return play_scenarios(args, (("French top row", play_by_place),), "pathsong-places-")
+    log = lambda text: print(text, flush=True)
+    workdir = picture_folder(args.assets, "pathsong-places-")
+    refs = References(args.inspector, args.assets)
+    try:
+        with FrenchDisplay(workdir) as display:
+            play_by_place(args, display, workdir, refs, log)
+        log("French top row: passed")
+        return 0
+    except Failure as failure:
+        log(f"French top row: FAILED: {failure}")
+        return 1
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
+        shutil.rmtree(refs.workdir, ignore_errors=True)
 
 
 if __name__ == "__main__":
