@@ -111,13 +111,14 @@
   }
 
   // A press on the canvas or beside it gives the canvas the focus (the game's own mouse
-  // handling keeps the browser from doing so); a control used with the pointer gives the focus back to the game, so the
-  // next key plays instead of pressing the control again. A control reached by Tab keeps it.
+  // handling keeps the browser from doing so). A control or an on-screen key used with the
+  // mouse or a finger gives the focus back to the game once it has acted, so that the next
+  // key plays instead of pressing the control again; one reached by Tab keeps the focus.
   function focusGame() {
     canvas.focus({preventScroll: true});
   }
   stage.addEventListener('pointerdown', focusGame);
-  document.querySelector('header').addEventListener('pointerup', function (event) {
+  document.addEventListener('pointerup', function (event) {
     if (event.target.closest('button, input')) setTimeout(focusGame, 0);
   });
 
