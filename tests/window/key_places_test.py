@@ -13,7 +13,6 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 from Xlib import X, XK
@@ -79,8 +78,8 @@ def top_row_codes(window):
 class TopRow:
     """Presses the key in the place of a digit, as a person with a French keyboard does."""
 
-    def __init__(self, window, log):
-        self.window, self.log = window, log
+    def __init__(self, window):
+        self.window = window
         self.codes = top_row_codes(window)
         self.used = set()
 
@@ -106,7 +105,7 @@ def play_by_place(args, display, workdir, refs, log):
     try:
         window = GameWindow(display.name, game.pid)
         player = Player(window, refs, log)
-        top_row = TopRow(window, log)
+        top_row = TopRow(window)
         log(f"top row key codes: {top_row.codes}")
 
         # The icon by " (the place of 3), the level by & (the place of 1).
