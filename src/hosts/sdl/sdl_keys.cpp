@@ -65,7 +65,8 @@ std::optional<std::string> keyStringOf(const SDL_Keysym& key) {
 }
 
 std::optional<std::string> digitByPlaceOf(const SDL_Keysym& key) {
-  if ((key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) {
+  // AltGr is Right Alt, or the mode switch on some systems.
+  if ((key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI | KMOD_MODE)) != 0) {
     return std::nullopt;
   }
   // SDL numbers the top row 1 to 9, then 0.
