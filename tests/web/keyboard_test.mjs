@@ -4,8 +4,8 @@
 //
 //   node keyboard_test.mjs --site build-web/site --inspector .../picture-inspect.js --assets assets
 import fs from 'node:fs';
-import { Failure, GamePage, PADS, Player, REACTION, References, log, sleep, waitFor }
-  from './player.mjs';
+import { Failure, GamePage, PADS, PARK, Player, REACTION, References, log, regionChanged, sleep,
+  waitFor } from './player.mjs';
 import { runScenarios } from './scenarios.mjs';
 
 // What a French keyboard types without Shift on the keys in the places of 1 to 6.
@@ -17,6 +17,8 @@ const SHIFT = 8;  // the DevTools protocol's modifier bit
 // A stay long enough for any key to have left the title (a key-or-click wait takes 50 polls
 // to flush and ends at the next key).
 const SETTLE = 1000;
+const WIGGLES = 30;        // moves of the mouse a player makes to find the pointer again
+const WIGGLE_LOOK = 500;   // ms a look for it after each takes
 
 // The element that has the focus, by its id ('body' when the page has nothing focused), and
 // whether a ring shows it.
@@ -124,14 +126,53 @@ async function answerByPlace(game, player, devtools, pad, wrong = false) {
   if (!wrong) await waitFor(`pad ${pad} to go dark`, async () => player.litPad(await game.screenshot()) === null, 5000);
 }
 
+const pointerRect = ([x, y]) => [x, y, x + 17, y + 18];
+
+// Moves the mouse to `spot` and a pixel beside it, as a person wiggles it, until the pointer
+// shows there: after a refused icon the grid takes the pointer's place afresh when it
+// listens again, and draws the pointer at the next move after that. Returns where.
+async function wiggleUntilPointer(game, picture, spot) {
+  for (let attempt = 0; attempt < WIGGLES; attempt++) {
+    const at = [spot[0] - (attempt % 2), spot[1]];
+    await game.moveMouse(...at);
+    try {
+      await waitFor('the pointer', async () =>
+        regionChanged(await game.screenshot(), picture, pointerRect(at), 1) > 0.1, WIGGLE_LOOK);
+      return at;
+    } catch (error) {
+      if (!(error instanceof Failure)) throw error;
+    }
+  }
+  throw new Failure(`no pointer on the icon screen after ${WIGGLES} moves of the mouse`);
+}
+
+// The places of 4, 5 and 6 on the icon screen, each once its pointer is up. Only the key 4,
+// 5 or 6 is refused, which takes the pointer away until the mouse moves (the characters
+// those places type would be dropped and leave the pointer where it is).
+async function refuseLockedIcons(game, player, devtools) {
+  const picture = player.refs.picture('choosed.pic');
+  let at = PARK;
+  for (const place of [4, 5, 6]) {
+    await sleep(REACTION);
+    await frenchTopRow(devtools, place);
+    const rect = pointerRect(at);
+    await waitFor(`icon ${place} refused`,
+      async () => regionChanged(await game.screenshot(), picture, rect, 1) === 0, 5000);
+    at = await wiggleUntilPointer(game, picture, place < 6 ? [at[0] - 30, at[1]] : PARK);
+  }
+  log('the places of 4, 5 and 6 chose locked icons, each refused');
+}
+
 async function chooseByPlace(game, player, devtools, icon, level) {
+  await refuseLockedIcons(game, player, devtools);
   await player.leave('choosed.pic', () => frenchTopRow(devtools, icon));
   await player.awaitPointer('level.pic');
   await player.leave('level.pic', () => frenchTopRow(devtools, level));
   await player.awaitPlayField();
 }
 
-// A level-1 game won and one lost by a wrong pad, every choice by the French top row.
+// A level-1 game won and one lost by a wrong pad, every choice by the French top row, the
+// locked icons of the places of 4 to 6 refused before each icon is chosen.
 async function frenchRun(game, player, page) {
   await page.goto(game.origin);
   await game.locate();

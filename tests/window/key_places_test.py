@@ -3,8 +3,8 @@
 
 The test's own X server has the French layout, where the keys in the places of 1 to 6 type
 & é " ' ( - without Shift. Real X key events of those key codes, with no modifier held,
-choose the icon, the level and every pad of a level-1 game won, and the wrong pad of a game
-lost after it.
+choose locked icons (the places of 4 to 6, each refused), the icon, the level and every pad
+of a level-1 game won, and the wrong pad of a game lost after it.
 
 The server starts with the layout: on this Xvfb a later `setxkbmap fr` (or xkbcomp) leaves
 the keyboard as it was, so the server is given an XKB folder of its own whose default
@@ -18,12 +18,14 @@ import time
 from Xlib import X, XK
 from Xlib.ext import xtest
 
-from reference import References
-from window_test import (PAD_AREA, REACTION, Player, expect_exit, game_arguments, kill_if_running,
+from reference import References, region_changed
+from window_test import (PAD_AREA, PARK, REACTION, Player, expect_exit, game_arguments, kill_if_running,
                          picture_folder)
 from xwindow import Failure, GameWindow, VirtualDisplay, wait_for
 
 SYSTEM_XKB = "/usr/share/X11/xkb"
+WIGGLES = 30       # moves of the mouse a player makes to find the pointer again
+WIGGLE_LOOK = 0.5  # seconds a look for it after each takes
 
 # What the French layout types without Shift on the keys in the places of 1 to 6.
 FRENCH_TOP_ROW = ("ampersand", "eacute", "quotedbl", "apostrophe", "parenleft", "minus")
@@ -108,8 +110,10 @@ def play_by_place(args, display, workdir, refs, log):
         top_row = TopRow(window)
         log(f"top row key codes: {top_row.codes}")
 
-        # The icon by " (the place of 3), the level by & (the place of 1).
+        # The places of 4 to 6 choose locked icons, each refused; then the icon by " (the
+        # place of 3), the level by & (the place of 1).
         player.through_intro()
+        refuse_locked_icons(player, top_row)
         player.leave("choosed.pic", lambda: top_row.press(3))
         player.await_pointer("level.pic")
         player.leave("level.pic", lambda: top_row.press(1))
@@ -143,6 +147,39 @@ def play_by_place(args, display, workdir, refs, log):
         expect_exit(game, "Escape")
     finally:
         kill_if_running(game)
+
+
+def refuse_locked_icons(player, top_row):
+    """Presses the places of 4, 5 and 6 on the icon screen, each once its pointer is up. Only
+    the key 4, 5 or 6 is refused, which takes the pointer away until the mouse moves (the
+    characters those places type would be dropped and leave the pointer where it is)."""
+    picture = player.refs.picture("choosed.pic")
+    at = PARK
+    for place in (4, 5, 6):
+        rect = (at[0], at[1], at[0] + 17, at[1] + 18)
+        time.sleep(REACTION)
+        top_row.press(place)
+        wait_for(f"icon {place} refused",
+                 lambda: region_changed(player.window.screenshot(rect), picture, rect, 1) == 0, 5)
+        at = wiggle_until_pointer(player, picture, (at[0] - 30, at[1]) if place < 6 else PARK)
+    player.log("the places of 4, 5 and 6 chose locked icons, each refused")
+
+
+def wiggle_until_pointer(player, picture, spot):
+    """Moves the mouse to `spot` and a pixel beside it, as a person wiggles it, until the
+    pointer shows there: after a refused icon the grid takes the pointer's place afresh when
+    it listens again, and draws the pointer at the next move after that. Returns where."""
+    for attempt in range(WIGGLES):
+        at = (spot[0] - attempt % 2, spot[1])
+        rect = (at[0], at[1], at[0] + 17, at[1] + 18)
+        player.window.move_mouse(*at)
+        try:
+            wait_for("the pointer", lambda: region_changed(player.window.screenshot(rect), picture,
+                                                           rect, 1) > 0.1, WIGGLE_LOOK)
+            return at
+        except Failure:
+            pass
+    raise Failure(f"no pointer on the icon screen after {WIGGLES} moves of the mouse")
 
 
 def answer(player, top_row, pad, wrong=False):
