@@ -24,12 +24,19 @@
     warning.hidden = false;
   }
 
-  // An on-screen key reaches the game as the keyboard's own key would, with the same name.
+  // An on-screen key reaches the game as the keyboard's own key would, with the same name,
+  // though the key itself has the focus.
   const keys = document.getElementById('keys');
+  let pressingKey = false;
   function press(event) {
     const button = event.target.closest('button[data-key]');
     if (button) {
-      window.dispatchEvent(new KeyboardEvent('keydown', {key: button.dataset.key, bubbles: true}));
+      pressingKey = true;
+      try {
+        window.dispatchEvent(new KeyboardEvent('keydown', {key: button.dataset.key, bubbles: true}));
+      } finally {
+        pressingKey = false;
+      }
     }
   }
   keys.addEventListener('click', press);
@@ -42,6 +49,26 @@
   // Enter or Space on a focused key presses that key, not Enter or Space as well.
   keys.addEventListener('keydown', function (event) {
     if (event.key === 'Enter' || event.key === ' ') event.stopPropagation();
+  });
+
+  // Keys are the game's while it has the focus: the canvas, or the page with nothing else
+  // focused. A focused control keeps its own keys (Tab moves on, Space and Enter press it).
+  function gameHasFocus() {
+    const focused = document.activeElement;
+    return pressingKey || !focused || focused === document.body ||
+      focused === document.documentElement || focused === canvas;
+  }
+
+  // A press on the canvas or beside it gives the canvas the focus (the game's own mouse
+  // handling keeps the browser from doing so). A control or an on-screen key used with the
+  // mouse or a finger gives the focus back to the game once it has acted, so that the next
+  // key plays instead of pressing the control again; one reached by Tab keeps the focus.
+  function focusGame() {
+    canvas.focus({preventScroll: true});
+  }
+  stage.addEventListener('pointerdown', focusGame);
+  document.addEventListener('pointerup', function (event) {
+    if (event.target.closest('button, input')) setTimeout(focusGame, 0);
   });
 
   // The tones, the volume and the mute (sound.js).
@@ -73,6 +100,7 @@
     tones: sound.tones,
     audioState: sound.audioState,
     toggleFullScreen: toggleFullScreen,
+    gameHasFocus: gameHasFocus,
     toScreen: function (clientX, clientY) {
       const rect = canvas.getBoundingClientRect();
       return {x: Math.floor((clientX - rect.left) * WIDTH / rect.width),
@@ -209,5 +237,7 @@
     canvas.focus();
   });
   canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+  // The keys are the game's from the start, and the ring around it says so.
+  focusGame();
   load();
 })();

@@ -104,6 +104,12 @@ mergeInto(LibraryManager.library, {
     Module.page.toggleFullScreen();
   },
 
+  // 1 while keys are the game's (the canvas or nothing else has the focus), else 0.
+  pathsong_game_has_focus__sig: 'i',
+  pathsong_game_has_focus: function() {
+    return Module.page.gameHasFocus() ? 1 : 0;
+  },
+
   // A client position in CSS pixels, as screen pixels 0..639 x 0..479 of the canvas.
   pathsong_to_screen__sig: 'vddii',
   pathsong_to_screen: function(clientX, clientY, x, y) {
