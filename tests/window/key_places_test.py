@@ -209,7 +209,6 @@ def main():
         return 1
     finally:
         shutil.rmtree(workdir, ignore_errors=True)
-        shutil.rmtree(refs.workdir, ignore_errors=True)
 
 
 if __name__ == "__main__":
