@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/announcements.h"
 #include "platform/host.h"
 #include "platform/key_ring.h"
 #include "platform/key_strings.h"
@@ -155,6 +156,11 @@ class Platform final : public FatalReporter {
   [[noreturn]] void quit() { endProgram(quitStatus_); }
   // Marks the run as failed at start-up: from now on a quit ends it with a failure too.
   void startUpCheckFailed() { quitStatus_ = ExitStatus::failure; }
+  // Says what the screen shows in words, with the screen: kept until the program next
+  // sleeps (Announcements), never waited for.
+  void announce(std::string_view words, Urgency urgency = Urgency::polite) {
+    announcements_.announce(words, urgency);
+  }
   // One line for a person at a terminal, beside what the screen shows (Host::tellTerminal).
   void tellTerminal(std::string_view line) { host_.tellTerminal(line); }
   // The fatal error report ("Illegal function call" and the place), a key wait, exit 1.
@@ -223,6 +229,7 @@ class Platform final : public FatalReporter {
   bool rightPressed_ = false;
   long mouseReads_ = 0;
   ToneTimer tone_;
+  Announcements announcements_;
   long calibrationCount_ = 0;
   ExitStatus quitStatus_ = ExitStatus::success;
   bool graphicsBegun_ = false;

@@ -92,6 +92,11 @@ void WebHost::stopTone() {
   pathsong_tone_stop();
 }
 
+void WebHost::announce(std::string_view words, Urgency urgency) {
+  pathsong_announce(words.data(), static_cast<int>(words.size()),
+                    urgency == Urgency::assertive ? 1 : 0);
+}
+
 void WebHost::awaitFreshRun(bool failed) {
   pathsong_ended(failed ? 1 : 0);
   const auto startsARun = [](const InputEvent& event) {
