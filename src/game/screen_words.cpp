@@ -56,9 +56,8 @@ void sayPlayField(Run& run) {
 
 void sayTurn(Run& run) {
   const GameState& game = run.game;
-  say(run, "Turn " + std::to_string(game.turnCount + 1) + " of " +
-               std::to_string(game.goalLength) + ". " + figure("Score", game.score) +
-               " Listen.");
+  say(run, "Turn " + std::to_string(game.turnCount + 1) + " of " + std::to_string(game.goalLength) +
+               ". " + figure("Score", game.score) + " Listen.");
 }
 
 void sayYourTurn(Run& run) {

@@ -37,7 +37,6 @@ struct Band {
   std::span<const Cell, kCellsPerBand> cells;
 };
 
-
 enum class KeyAction { returns, endsProgram };
 
 struct KeyRule {

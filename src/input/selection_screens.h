@@ -10,7 +10,7 @@ struct Run;
 // Said as the game takes the player's answers; again at a later step of a repetition once
 // the player has been silent for this many seconds of the response clock (padChoice).
 inline constexpr std::string_view kYourTurn = "Your turn.";
-inline constexpr int kSilenceBeforeReminder = 2;
+inline constexpr int kSilenceBeforeReminder = 3;
 
 // The game's error beep, handed down to the icon screen that sounds it.
 using ErrorBeep = void (*)(Run&);

@@ -5,8 +5,7 @@
 
 namespace pathsong {
 
-Platform::Platform(Host& host)
-    : host_(host), screen_(*this), clock_(host), announcements_(host) {}
+Platform::Platform(Host& host) : host_(host), screen_(*this), clock_(host), announcements_(host) {}
 
 void Platform::checkPoint() {
   if (host_.quitRequested()) {

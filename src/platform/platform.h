@@ -28,7 +28,7 @@ namespace pathsong {
 
 // Timing of the machine the game was designed for.
 inline constexpr double kTicksPerSecond = 18.2065;
-inline constexpr int kTicksPerClockSecond = 18;                // ticks in one clock-event second
+inline constexpr int kTicksPerClockSecond = 18;  // ticks in one clock-event second
 
 // The clock event's interval is at least one second and at most one day.
 inline constexpr int kMaxClockSeconds = 86400;

@@ -108,9 +108,8 @@ TEST(CommandLine, PlayingAnswersNothingAndTheOthersTheirStatus) {
             2);  // the usual status of a command given options it does not take
   EXPECT_EQ(versionText("1.0.0"), "pathsong 1.0.0\n");
   const std::string usage = usageText("pathsong");
-  for (const char* option :
-       {"--fullscreen", "--window", "--volume N", "--mute", "--speak", "--no-speak", "Ctrl+S",
-        "--help", "--version"}) {
+  for (const char* option : {"--fullscreen", "--window", "--volume N", "--mute", "--speak",
+                             "--no-speak", "Ctrl+S", "--help", "--version"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }

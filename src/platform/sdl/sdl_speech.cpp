@@ -68,8 +68,7 @@ void onFinished(std::size_t number, std::size_t /*client*/, SPDNotificationType 
 }
 
 Clock::duration speakingTime(const std::string& words) {
-  return kLeastSpeakingTime +
-         kSpeakingTimePerCharacter * static_cast<Clock::rep>(words.size());
+  return kLeastSpeakingTime + kSpeakingTimePerCharacter * static_cast<Clock::rep>(words.size());
 }
 
 }  // namespace
@@ -97,8 +96,10 @@ bool Speech::Voice::connect(SPDConnection*& connection) {
   if (connection == nullptr) {
     const std::string why = terminalText(error != nullptr ? error : "no answer");
     std::free(error);
-    std::fprintf(stderr, "pathsong: cannot speak: speech-dispatcher does not answer (%s); "
-                         "the game plays on without speech\n", why.c_str());
+    std::fprintf(stderr,
+                 "pathsong: cannot speak: speech-dispatcher does not answer (%s); "
+                 "the game plays on without speech\n",
+                 why.c_str());
     return false;
   }
   connection->callback_end = onFinished;
@@ -173,7 +174,8 @@ Speech::~Speech() {
   voice_->stopping = true;
   voice_->changed.notify_all();
   // A daemon that does not answer keeps the thread; the program does not wait for it.
-  voice_->changed.wait_for(lock, kLastWordsWait, [this] { return voice_->finished || voice_->dead; });
+  voice_->changed.wait_for(lock, kLastWordsWait,
+                           [this] { return voice_->finished || voice_->dead; });
   if (gListening.load() == voice_.get()) {
     gListening.store(nullptr);
   }
