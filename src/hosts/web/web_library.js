@@ -80,7 +80,6 @@ mergeInto(LibraryManager.library, {
   },
 
   // An announcement for the page's live region (speech.js): `length` bytes of UTF-8.
-  pathsong_announce__deps: ['$UTF8ToString'],
   pathsong_announce__sig: 'viii',
   pathsong_announce: function(words, length, assertive) {
     Module.page.announce(UTF8ToString(words, length), assertive !== 0);
