@@ -217,14 +217,14 @@ def key_chord(window, modifier, name):
         time.sleep(0.03)
 
 
-def start(args, display, folder, daemon_address, tones_fifo, *options):
+def start(args, display, folder, daemon_address, tones_fifo, *options, env=None):
     """The game in its own home and settings, speaking to `daemon_address`."""
     home = os.path.join(folder, "home")
     os.makedirs(home, exist_ok=True)
     env = dict(os.environ, DISPLAY=display.name, SDL_VIDEODRIVER="x11", HOME=home,
                XDG_CONFIG_HOME=os.path.join(folder, "config"), SPEECHD_ADDRESS=daemon_address,
                SDL_AUDIODRIVER="disk" if tones_fifo else "dummy",
-               SDL_DISKAUDIOFILE=tones_fifo or "/dev/null")
+               SDL_DISKAUDIOFILE=tones_fifo or "/dev/null", **(env or {}))
     return subprocess.Popen([args.binary, *options], cwd=args.pictures, env=env,
                             stderr=subprocess.PIPE, text=True)
 
@@ -425,7 +425,13 @@ def toggled_and_remembered(args, display, folder, log):
 
 def no_daemon(args, display, folder, log):
     nowhere = f"unix_socket:{os.path.join(folder, 'no-such-folder', 'speechd.sock')}"
-    game = start(args, display, folder, nowhere, None, "--speak")
+    # Built with the sanitizers (tests/sanitizers/run.sh), the speech library's failed
+    # connection keeps its error text, allocated through glib, whose frames the sanitizer's
+    # fast unwinder cannot trace back to the library that lsan.supp names: this one run
+    # leaves the leak check out.
+    quiet_leaks = {"ASAN_OPTIONS": os.environ["ASAN_OPTIONS"] + ":detect_leaks=0"} \
+        if "ASAN_OPTIONS" in os.environ else {}
+    game = start(args, display, folder, nowhere, None, "--speak", env=quiet_leaks)
     try:
         window = GameWindow(display.name, game.pid)
         player = Player(window, References(args.inspector, args.assets), log)
