@@ -116,7 +116,7 @@ SettingsFile::SettingsFile(std::string path, Tell tell)
 void SettingsFile::tellOnce(const std::string& line) {
   if (!told_) {
     told_ = true;
-    tell_("pathsong: " + line);
+    tell_(terminalLine(line));
   }
 }
 

@@ -53,6 +53,7 @@ class SdlHost final : public Host {
   bool quitRequested() override;
   void startTone(double hertz, double seconds) override;
   void stopTone() override;
+  void tellTerminal(std::string_view line) override;
   // Spoken through speech-dispatcher while speech is on (sdl_speech.cpp).
   void announce(std::string_view words, Urgency urgency) override;
 

@@ -94,12 +94,10 @@ bool Speech::Voice::connect(SPDConnection*& connection) {
   // it does not run yet, as screen readers do.
   connection = spd_open2("pathsong", "game", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
   if (connection == nullptr) {
-    const std::string why = terminalText(error != nullptr ? error : "no answer");
+    const std::string why = error != nullptr ? error : "no answer";
     std::free(error);
-    std::fprintf(stderr,
-                 "pathsong: cannot speak: speech-dispatcher does not answer (%s); "
-                 "the game plays on without speech\n",
-                 why.c_str());
+    writeTerminalLine(stderr, "cannot speak: speech-dispatcher does not answer (" + why +
+                                  "); the game plays on without speech");
     return false;
   }
   connection->callback_end = onFinished;
@@ -162,8 +160,7 @@ Speech::Speech() : voice_(std::make_shared<Voice>()) {
   try {
     std::thread([voice = voice_] { voice->run(); }).detach();
   } catch (const std::system_error&) {
-    std::fputs("pathsong: cannot speak: no thread for speech; the game plays on without it\n",
-               stderr);
+    writeTerminalLine(stderr, "cannot speak: no thread for speech; the game plays on without it");
     gListening.store(nullptr);
     voice_->dead = true;
   }

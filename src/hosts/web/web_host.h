@@ -39,6 +39,7 @@ class WebHost final : public Host {
   bool quitRequested() override { return false; }
   void startTone(double hertz, double seconds) override;
   void stopTone() override;
+  void tellTerminal(std::string_view line) override;
   // Said by the page's live region, which also names the canvas after it.
   void announce(std::string_view words, Urgency urgency) override;
 
