@@ -221,8 +221,11 @@ def start(args, display, folder, daemon_address, tones_fifo, *options, env=None)
     """The game in its own home and settings, speaking to `daemon_address`."""
     home = os.path.join(folder, "home")
     os.makedirs(home, exist_ok=True)
+    # A daemon the speech library starts by itself (when none answers) keeps its files here
+    # too, never in the player's own folders.
     env = dict(os.environ, DISPLAY=display.name, SDL_VIDEODRIVER="x11", HOME=home,
-               XDG_CONFIG_HOME=os.path.join(folder, "config"), SPEECHD_ADDRESS=daemon_address,
+               XDG_CONFIG_HOME=os.path.join(folder, "config"), XDG_CACHE_HOME=os.path.join(home, "cache"),
+               XDG_RUNTIME_DIR=home, SPEECHD_ADDRESS=daemon_address,
                SDL_AUDIODRIVER="disk" if tones_fifo else "dummy",
                SDL_DISKAUDIOFILE=tones_fifo or "/dev/null", **(env or {}))
     return subprocess.Popen([args.binary, *options], cwd=args.pictures, env=env,
