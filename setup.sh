@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 mode=${1:-play}
 build_dir=${PATHSONG_BUILD_DIR:-build}
 
-packages=(g++ cmake make pkg-config libsdl2-dev libgtest-dev)
+packages=(g++ cmake make pkg-config libsdl2-dev libspeechd-dev libgtest-dev)
 if [ "$mode" = test ]; then
   # The tests also drive the game in a real X window and check the decoder against giflib.
   packages+=(libgif-dev libbenchmark-dev libstb-dev xvfb python3 python3-xlib clang libclang-rt-dev)
@@ -19,6 +19,8 @@ if [ "$mode" = test ]; then
   packages+=(xdotool)
   # The packaging tests check the install with these and judge the Debian package.
   packages+=(desktop-file-utils appstream lintian)
+  # The speech test starts a speech-dispatcher of its own.
+  packages+=(speech-dispatcher)
 fi
 
 # --- The browser build. `web` builds the page and serves it on loopback; the tests also build

@@ -96,6 +96,7 @@
     },
     startTone: sound.startTone,
     stopTone: sound.stopTone,
+    announce: window.PathsongSpeech.announce,
     soundKey: sound.soundKey,
     tones: sound.tones,
     audioState: sound.audioState,

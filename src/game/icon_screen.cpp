@@ -1,6 +1,7 @@
 // icon_screen.cpp -- the icon choice screen: shows the grid's picture and fills FlashIcon.
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "game/choice_screens.h"
@@ -36,6 +37,15 @@ std::optional<IconRectangle> offeredIcon(std::string_view choice) {
   return std::nullopt;
 }
 
+// The screen in words: what each offered icon is, and that the others are locked.
+constexpr std::string_view kIconChoiceWords =
+    "Choose your flash icon. Click an icon or press 1, 2 or 3: 1, a music note; 2, a star; "
+    "3, a heart. Icons 4 to 9 are locked. Your icon lights up the pads as the game plays.";
+
+void sayRefused(Run& run, const std::string& choice) {
+  run.platform.announce("Icon " + choice + " is locked. Press 1, 2 or 3.");
+}
+
 }  // namespace
 
 void iconScreen(Run& run, ErrorBeep errorBeep) {
@@ -43,6 +53,7 @@ void iconScreen(Run& run, ErrorBeep errorBeep) {
   run.platform.screen().clearScreen();
   run.pointer.pointerDrawn = 0;
   showPicture(run);
+  run.platform.announce(kIconChoiceWords);
   capturePointerImage(run);
   for (;;) {
     iconGrid(run);
@@ -57,6 +68,7 @@ void iconScreen(Run& run, ErrorBeep errorBeep) {
     // Icons 4 to 9 are not offered. The pointer is not forced back: it shows again once
     // the mouse moves.
     errorBeep(run);
+    sayRefused(run, run.game.choice);
     run.game.choice.clear();
   }
 }

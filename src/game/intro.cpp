@@ -2,6 +2,7 @@
 #include "game/intro.h"
 
 #include "game/flow.h"
+#include "game/screen_words.h"
 #include "game/status_texts.h"
 #include "input/waits.h"
 #include "pictures/show_picture.h"
@@ -21,6 +22,7 @@ void showCleared(Run& run, const char* name) {
 void intro(Run& run) {
   Screen& screen = run.platform.screen();
   showCleared(run, "titled.pic");
+  sayTitle(run);
   checkPoint(run);
   continuePrompt(run);
   checkPoint(run);
@@ -31,10 +33,12 @@ void intro(Run& run) {
   checkPoint(run);
   // The credits picture stands alone: no prompt is printed over it.
   showCleared(run, "credits.pic");
+  sayCredits(run);
   checkPoint(run);
   waitKeyOrClick(run);
   checkPoint(run);
   showCleared(run, "reg.pic");
+  sayHelp(run);
   checkPoint(run);
   continuePrompt(run);
   checkPoint(run);

@@ -5,6 +5,7 @@
 #include "game/flow.h"
 #include "game/intro.h"
 #include "game/pads.h"
+#include "game/screen_words.h"
 #include "game/status_texts.h"
 #include "input/waits.h"
 #include "pictures/show_picture.h"
@@ -48,6 +49,7 @@ void newGame(Run& run) {
   game.score = kStartScore;
   checkPoint(run);
   scoreLine(run);
+  sayPlayField(run);
   checkPoint(run);
   run.platform.waitUnits(kSetUpDelayUnits);
 }

@@ -28,6 +28,7 @@ void continuePrompt(Run& run) {
   Screen& screen = run.platform.screen();
   screen.moveCursor(kPromptRow, kPromptColumn);
   screen.printString(kContinuePrompt, LineEnd::no);
+  run.platform.announce(kContinuePrompt);
 }
 
 void errorBeep(Run& run) {

@@ -2,9 +2,11 @@
 #include "game/turn.h"
 
 #include <string>
+#include <utility>
 
 #include "game/flow.h"
 #include "game/pads.h"
+#include "game/screen_words.h"
 #include "game/status_texts.h"
 #include "game/turn_ends.h"
 #include "input/selection_screens.h"
@@ -24,6 +26,10 @@ enum class Asked { yes, timedOut };
 
 Asked askForPad(Run& run) {
   GameState& game = run.game;
+  // The first step of a repetition, and a step asked again on the bare field, say whose
+  // turn it is as the pointer appears; later steps follow the player's own answers (and
+  // say it again only when the player stays silent: padChoice).
+  bool sayTurnTaken = game.stepIdx == 0;
   while (true) {
     game.clockPaused = 0;
     checkPoint(run);
@@ -31,6 +37,9 @@ Asked askForPad(Run& run) {
       return Asked::timedOut;
     }
     checkPoint(run);
+    if (std::exchange(sayTurnTaken, false)) {
+      sayYourTurn(run);
+    }
     run.pointer.pointerDrawn = 0;
     padChoice(run);
     checkPoint(run);
@@ -49,6 +58,8 @@ Asked askForPad(Run& run) {
     checkPoint(run);
     game.pictureName = "playfld.pic";
     showPicture(run);
+    sayRedraw(run);
+    sayTurnTaken = true;
     checkPoint(run);
   }
 }
@@ -126,6 +137,7 @@ void turnHead(Run& run) {
     game.clockPaused = 1;
     game.idleSeconds = 0;
     checkPoint(run);
+    sayTurn(run);
     demonstration(run);
     ++game.turnCount;
     checkPoint(run);

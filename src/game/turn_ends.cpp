@@ -2,6 +2,7 @@
 #include "game/turn_ends.h"
 
 #include "game/flow.h"
+#include "game/screen_words.h"
 #include "game/status_texts.h"
 #include "input/waits.h"
 #include "pictures/show_picture.h"
@@ -19,6 +20,7 @@ void wrongPadEnd(Run& run) {
   showPicture(run);
   checkPoint(run);
   gameOverFigures(run);
+  sayGameOver(run);
   checkPoint(run);
   continuePrompt(run);
   checkPoint(run);
@@ -29,6 +31,7 @@ void restartEnd(Run& run) {
   run.game.outcome = TurnOutcome::none;
   checkPoint(run);
   run.platform.screen().clearScreen();
+  sayRestart(run);
 }
 
 void timeoutEnd(Run& run) {
@@ -37,7 +40,8 @@ void timeoutEnd(Run& run) {
   checkPoint(run);
   // The prompt is printed over this at once; both lie on row 30.
   screen.moveCursor(kTimeoutRow, kTimeoutColumn);
-  screen.printString("Timeout!", LineEnd::no);
+  screen.printString(kTimeoutText, LineEnd::no);
+  sayTimeout(run);
   checkPoint(run);
   continuePrompt(run);
   checkPoint(run);
@@ -48,6 +52,7 @@ void timeoutEnd(Run& run) {
   run.game.pictureName = "timeout.pic";
   screen.clearScreen();
   showPicture(run);
+  sayTimeoutPicture(run);
   checkPoint(run);
   waitKeyOrClick(run);
 }
@@ -62,6 +67,7 @@ void winEnd(Run& run) {
   // Drawn over the play field: the screen is not cleared first.
   run.game.pictureName = "win.pic";
   showPicture(run);
+  sayWin(run);
   checkPoint(run);
   continuePrompt(run);
   checkPoint(run);

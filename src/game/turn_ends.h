@@ -1,10 +1,13 @@
 // turn_ends.h -- what follows a repetition: the four ways a turn can end, and the win.
 #pragma once
 
+#include <string_view>
+
 namespace pathsong {
 
 struct Run;
 
+inline constexpr std::string_view kTimeoutText = "Timeout!";
 inline constexpr int kTimeoutRow = 30;
 inline constexpr int kTimeoutColumn = 35;
 

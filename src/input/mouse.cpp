@@ -1,6 +1,8 @@
 // mouse.cpp -- the mouse driver calls, the start-up mouse check and the mouse poll.
 #include "input/mouse.h"
 
+#include <string>
+
 #include "machine/mouse_driver.h"
 #include "run/run.h"
 
@@ -29,6 +31,8 @@ constexpr const char* kErrorPrompt = "Press Enter ";
   screen.printString("", LineEnd::yes);
   screen.printString(kErrorMessage, LineEnd::yes);
   screen.printString("", LineEnd::yes);
+  run.platform.announce(std::string(kErrorTitle) + " " + kErrorMessage + " " + kErrorPrompt,
+                        Urgency::assertive);
   run.platform.readLine(kErrorPrompt);
   run.platform.endProgram(ExitStatus::failure);
 }

@@ -4,6 +4,7 @@
 
 #include "input/selection_loop.h"
 #include "input/selection_screens.h"
+#include "run/run.h"
 
 namespace pathsong {
 
@@ -38,7 +39,13 @@ constexpr SelectionTable kPadChoice{BandAxis::y, kPadBands, kPadKeys, TimeOut::r
 }  // namespace
 
 void padChoice(Run& run) {
-  selectionLoop(run, kPadChoice);
+  // The first step's turn is said as the pointer appears (the turn); later ones follow the
+  // player's own answers, whose tones say the rest.
+  if (run.game.stepIdx > 0) {
+    selectionLoop(run, kPadChoice, {kSilenceBeforeReminder, kYourTurn});
+  } else {
+    selectionLoop(run, kPadChoice);
+  }
 }
 
 }  // namespace pathsong

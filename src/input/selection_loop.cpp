@@ -77,10 +77,15 @@ bool selectionPass(Run& run, const SelectionTable& table, std::string& key) {
 
 }  // namespace
 
-void selectionLoop(Run& run, const SelectionTable& table) {
+void selectionLoop(Run& run, const SelectionTable& table, const SilenceReminder& reminder) {
   startPointer(run);
   std::string key;
+  bool reminded = reminder.words.empty();
   while (!selectionPass(run, table, key)) {
+    if (!reminded && run.game.idleSeconds >= reminder.idleSeconds) {
+      run.platform.announce(reminder.words);
+      reminded = true;
+    }
   }
   run.game.choice = key;
   erasePointer(run);

@@ -37,7 +37,6 @@ struct Band {
   std::span<const Cell, kCellsPerBand> cells;
 };
 
-
 enum class KeyAction { returns, endsProgram };
 
 struct KeyRule {
@@ -60,8 +59,15 @@ struct SelectionTable {
 inline constexpr int kClickHold = 20;
 inline constexpr int kHoldLimit = 25;
 
+// Words said once when the player has stayed silent for `idleSeconds` of the response
+// clock while the loop runs (no words: nothing is said).
+struct SilenceReminder {
+  int idleSeconds = 0;
+  std::string_view words;
+};
+
 // Runs the loop of `table` until it returns: choice holds the result, the pointer is erased.
 // Escape ends the program where the table says so.
-void selectionLoop(Run& run, const SelectionTable& table);
+void selectionLoop(Run& run, const SelectionTable& table, const SilenceReminder& reminder = {});
 
 }  // namespace pathsong

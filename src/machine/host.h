@@ -94,6 +94,11 @@ struct InputEvent {
   }
 };
 
+// How an announcement is to be said: polite ones wait for what is being said and give way
+// to a newer one before they are spoken; an assertive one (the result of a game) is said at
+// once, cutting short whatever was being said.
+enum class Urgency { polite, assertive };
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -143,6 +148,13 @@ class Host {
   virtual void startTone(double hertz, double seconds) = 0;
   // Ends the sounding tone at once; the platform calls it only while one sounds.
   virtual void stopTone() = 0;
+
+  // Says `words` to a player who cannot see the screen (speech, a page's live region, a
+  // test's record), without waiting: the words go to whatever speaks them and the call
+  // returns at once. A polite announcement not yet spoken when the next comes gives way to
+  // it; an assertive one is said at once. The platform joins what is said between two
+  // sleeps into one call (Announcements).
+  virtual void announce(std::string_view words, Urgency urgency) = 0;
 
   // One line for a person at a terminal, beside what the screen says. The host writes it
   // as the program's terminal line (the shell's terminal_text.h: the program's name first,

@@ -5,7 +5,7 @@
 
 namespace pathsong {
 
-Platform::Platform(Host& host) : host_(host), screen_(*this), clock_(host) {}
+Platform::Platform(Host& host) : host_(host), screen_(*this), clock_(host), announcements_(host) {}
 
 void Platform::checkPoint() {
   if (host_.quitRequested()) {
@@ -63,6 +63,7 @@ void Platform::presentIfChanged(Presentation when) {
 
 void Platform::sleepUntil(Nanos deadline) {
   presentIfChanged(Presentation::now);
+  announcements_.deliver();
   host_.waitUntil(clock_.onHost(deadline));
   clock_.woke(deadline);
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "machine/announcements.h"
 #include "machine/host.h"
 #include "machine/key_ring.h"
 #include "machine/key_strings.h"
@@ -27,7 +28,7 @@ namespace pathsong {
 
 // Timing of the machine the game was designed for.
 inline constexpr double kTicksPerSecond = 18.2065;
-inline constexpr int kTicksPerClockSecond = 18;                // ticks in one clock-event second
+inline constexpr int kTicksPerClockSecond = 18;  // ticks in one clock-event second
 
 // The clock event's interval is at least one second and at most one day.
 inline constexpr int kMaxClockSeconds = 86400;
@@ -154,6 +155,11 @@ class Platform final : public FatalReporter {
   [[noreturn]] void quit() { endProgram(quitStatus_); }
   // Marks the run as failed at start-up: from now on a quit ends it with a failure too.
   void startUpCheckFailed() { quitStatus_ = ExitStatus::failure; }
+  // Says what the screen shows in words, with the screen: kept until the program next
+  // sleeps (Announcements), never waited for.
+  void announce(std::string_view words, Urgency urgency = Urgency::polite) {
+    announcements_.announce(words, urgency);
+  }
   // One line for a person at a terminal, beside what the screen shows (Host::tellTerminal).
   void tellTerminal(std::string_view line) { host_.tellTerminal(line); }
   // The fatal error report ("Illegal function call" and the place), a key wait, exit 1.
@@ -222,6 +228,7 @@ class Platform final : public FatalReporter {
   bool rightPressed_ = false;
   long mouseReads_ = 0;
   ToneTimer tone_;
+  Announcements announcements_;
   long calibrationCount_ = 0;
   ExitStatus quitStatus_ = ExitStatus::success;
   bool graphicsBegun_ = false;

@@ -59,6 +59,8 @@ void Platform::sleepFor(Listen listen, Nanos deadline, Nanos latest) {
     if (now >= wake) {
       return;
     }
+    // What the screen now shows is said as it goes out.
+    announcements_.deliver();
     host_.waitForInput(clock_.onHost(wake));
     clock_.woke(wake);
     arrived = pumpInput() || arrived;

@@ -12,15 +12,18 @@ namespace {
 
 constexpr std::string_view kHitAnyKey = "Hit any key to return to system";
 constexpr std::size_t kShortLine = 128;
+constexpr std::string_view kEnded = "Pathsong has ended.";
 
 }  // namespace
 
 void Platform::endProgram(ExitStatus status) {
+  announce(kEnded);
   silenceTone();
   leave(status);
 }
 
 void Platform::leave(ExitStatus status) {
+  announcements_.deliver();
   // The system's own screen comes back: the graphics session ends.
   if (graphicsBegun_) {
     host_.endGraphics();
@@ -79,6 +82,7 @@ void Platform::showFatal(const std::string& report) {
   }
   screen_.printString(report, LineEnd::yes);
   screen_.printString(kHitAnyKey, LineEnd::no);
+  announce(report + ". " + std::string(kHitAnyKey) + ".", Urgency::assertive);
   sleepUntil(clock_.now() + kFatalPause);
   flushKeyBuffer();
   waitForNewKeyAfterFatal();

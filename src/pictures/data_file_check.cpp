@@ -111,9 +111,14 @@ void tellWhichFile(Run& run, const CheckedFile& file, const Measured& measured) 
 
 [[noreturn]] void refuseToStart(Run& run) {
   run.platform.startUpCheckFailed();
+  std::string said;
   for (std::string_view line : kDataFileErrorText) {
     run.platform.screen().printString(line, LineEnd::yes);
+    if (const auto from = line.find_first_not_of(' '); from != std::string_view::npos) {
+      said.append(said.empty() ? "" : " ").append(line.substr(from));
+    }
   }
+  run.platform.announce(said, Urgency::assertive);
   waitKeyOrClick(run);
   run.platform.endProgram(ExitStatus::failure);
 }

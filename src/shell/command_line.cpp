@@ -39,6 +39,10 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
       line.settings.fullScreen = false;
     } else if (argument == "--mute") {
       line.settings.muted = true;
+    } else if (argument == "--speak") {
+      line.settings.speak = true;
+    } else if (argument == "--no-speak") {
+      line.settings.speak = false;
     } else if (argument == kVolumeOption || argument.starts_with("--volume=")) {
       // The value follows, as the next argument or after the equals sign.
       std::string_view value;
@@ -66,6 +70,9 @@ std::string usageText(std::string_view programName) {
          " [--fullscreen | --window] [--volume N] [--mute]\n"
          "       " +
          name +
+         " [--speak | --no-speak]\n"
+         "       " +
+         name +
          " --help | --version\n"
          "Pathsong: watch the pads light up and sing, then repeat the sequence.\n"
          "  --fullscreen  start in full screen (Alt+Enter switches back)\n"
@@ -73,9 +80,12 @@ std::string usageText(std::string_view programName) {
          "  --volume N    play the tones at volume N, 0 to 100, for this run\n"
          "                (Ctrl+Minus and Ctrl+Plus change it in steps of 10)\n"
          "  --mute        start with the sound off, for this run (Ctrl+M toggles it)\n"
+         "  --speak       say every screen aloud through speech-dispatcher, for this run\n"
+         "                (Ctrl+S toggles speech and says so)\n"
+         "  --no-speak    start without speech, for this run\n"
          "  --help        show this help and leave\n"
          "  --version     show the version and leave\n"
-         "The volume, the mute and full screen are remembered in\n"
+         "The volume, the mute, full screen and speech are remembered in\n"
          "$XDG_CONFIG_HOME/pathsong/settings (else ~/.config/pathsong/settings).\n";
 }
 

@@ -23,6 +23,7 @@ struct Settings {
   int volume = kDefaultVolume;  // kMinVolume to kMaxVolume
   bool muted = false;
   bool fullScreen = false;
+  bool speak = false;  // the screens said aloud (the desktop's speech)
   friend bool operator==(const Settings&, const Settings&) = default;
 };
 
@@ -32,6 +33,7 @@ struct SettingsChoice {
   std::optional<int> volume;
   std::optional<bool> muted;
   std::optional<bool> fullScreen;
+  std::optional<bool> speak = std::nullopt;
 };
 
 // A volume written as digits alone, 0 to 100; nothing for anything else.
@@ -82,6 +84,7 @@ class RememberedSettings {
   void setVolume(int volume);
   void setMuted(bool muted);
   void setFullScreen(bool fullScreen);
+  void setSpeak(bool speak);
 
  private:
   void keep();

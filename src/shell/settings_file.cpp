@@ -206,6 +206,7 @@ RememberedSettings::RememberedSettings(SettingsFile& file, const SettingsChoice&
   current_.volume = choice.volume.value_or(current_.volume);
   current_.muted = choice.muted.value_or(current_.muted);
   current_.fullScreen = choice.fullScreen.value_or(current_.fullScreen);
+  current_.speak = choice.speak.value_or(current_.speak);
 }
 
 void RememberedSettings::setVolume(int volume) {
@@ -229,6 +230,14 @@ void RememberedSettings::setFullScreen(bool fullScreen) {
   current_.fullScreen = fullScreen;
   if (stored_.fullScreen != fullScreen) {
     stored_.fullScreen = fullScreen;
+    keep();
+  }
+}
+
+void RememberedSettings::setSpeak(bool speak) {
+  current_.speak = speak;
+  if (stored_.speak != speak) {
+    stored_.speak = speak;
     keep();
   }
 }

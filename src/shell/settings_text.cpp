@@ -12,6 +12,7 @@ constexpr std::string_view kHeading = "# Pathsong's settings, written by the gam
 constexpr std::string_view kVolume = "volume";
 constexpr std::string_view kMute = "mute";
 constexpr std::string_view kFullScreen = "fullscreen";
+constexpr std::string_view kSpeak = "speak";
 constexpr std::string_view kYes = "yes";
 constexpr std::string_view kNo = "no";
 constexpr std::string_view kFolder = "pathsong";
@@ -51,6 +52,10 @@ bool readLine(std::string_view line, SettingsChoice& seen) {
     seen.fullScreen = readYesNo(value);
     return seen.fullScreen.has_value();
   }
+  if (name == kSpeak) {
+    seen.speak = readYesNo(value);
+    return seen.speak.has_value();
+  }
   return false;
 }
 
@@ -80,6 +85,7 @@ std::string settingsText(const Settings& settings) {
   add(kVolume, std::to_string(settings.volume));
   add(kMute, yesNo(settings.muted));
   add(kFullScreen, yesNo(settings.fullScreen));
+  add(kSpeak, yesNo(settings.speak));
   return text;
 }
 
@@ -105,7 +111,9 @@ std::optional<Settings> parseSettings(std::string_view text, std::string& why) {
     why = "a setting is missing";
     return std::nullopt;
   }
-  return Settings{*seen.volume, *seen.muted, *seen.fullScreen};
+  // Speech came later than the others: a file written before it knew nothing of it, and
+  // means speech off.
+  return Settings{*seen.volume, *seen.muted, *seen.fullScreen, seen.speak.value_or(false)};
 }
 
 std::string settingsPath(const char* xdgConfigHome, const char* home) {

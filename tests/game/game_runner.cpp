@@ -40,6 +40,7 @@ PlayedRun playRun(const std::map<std::string, Pixels>& references, std::vector<G
   }
   played.games = player.games();
   played.tones = host.tones();
+  played.announcements = host.announcements();
   played.frameHashes = host.frameHashes();
   played.gaveUp = host.monotonicNow() > patience;
   return played;

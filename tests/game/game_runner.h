@@ -18,6 +18,7 @@ namespace pathsong::testing {
 struct PlayedRun {
   std::vector<GameRecord> games;
   std::vector<ToneRecord> tones;
+  std::vector<AnnouncementRecord> announcements;
   std::vector<std::uint64_t> frameHashes;  // of every present, when `setUp` asked for them
   ExitStatus status = ExitStatus::failure;
   bool ended = false;   // the run ended through endProgram

@@ -119,6 +119,13 @@ TEST_F(MouseTest, CheckWithoutAMouseShowsTheErrorAndEndsAfterEnter) {
   for (int row = 7; row <= 12; ++row) {
     EXPECT_EQ(rowText(pixels, row), rows[row - 7]) << "row " << row;
   }
+  // Said at once, before the line is read; then the end.
+  ASSERT_EQ(host().announcements().size(), 2u);
+  EXPECT_EQ(host().announcements()[0].words,
+            "*** ERROR *** Mouse not installed ! Install Your MouseDriver And RERUN Pathsong ! "
+            "Press Enter ");
+  EXPECT_EQ(host().announcements()[0].urgency, Urgency::assertive);
+  EXPECT_EQ(host().announcements()[1].words, "Pathsong has ended.");
 }
 
 TEST_F(MouseTest, ClosingTheWindowAtTheMouseErrorStillEndsWithAFailure) {

@@ -22,6 +22,9 @@ TEST(ProgramEnd, SilencesTheToneAndRestoresTheScreen) {
   EXPECT_FALSE(r.host.graphics());
   EXPECT_FALSE(r.screen().graphicsModeSet());
   EXPECT_LT(r.host.tones().back().sounded, r.host.tones().back().seconds);
+  // The end is said, as the window goes: nothing said before it is left unsaid.
+  ASSERT_EQ(r.host.announcements().size(), 1u);
+  EXPECT_EQ(r.host.announcements().back().words, "Pathsong has ended.");
 }
 
 TEST(ProgramEnd, AClosedWindowEndsAtTheNextCheckPointWithSuccess) {
@@ -50,6 +53,12 @@ TEST(ProgramEnd, FatalErrorReportsWaitsForANewKeyAndFails) {
   EXPECT_EQ(rowText(r.host.frame(), 4), "         score");
   EXPECT_EQ(rowText(r.host.frame(), 5), "Illegal function call in drawBlock");
   EXPECT_EQ(rowText(r.host.frame(), 6), "Hit any key to return to system");
+  // The report is said at once, as it shows, before its key is waited for.
+  ASSERT_EQ(r.host.announcements().size(), 1u);
+  const AnnouncementRecord& said = r.host.announcements().front();
+  EXPECT_EQ(said.words, "Illegal function call in drawBlock. Hit any key to return to system.");
+  EXPECT_EQ(said.urgency, Urgency::assertive);
+  EXPECT_LT(said.time, keyAt);
   EXPECT_FALSE(r.platform().toneSounding());
   EXPECT_LT(r.host.tones().back().sounded, r.host.tones().back().seconds);
   EXPECT_FALSE(r.host.graphics());

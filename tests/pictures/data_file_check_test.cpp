@@ -116,6 +116,15 @@ TEST_F(DataFileCheckTest, AnEmptyFolderGetsOneEmptyTitleFileAndTheErrorText) {
   for (std::size_t i = 0; i < kDataFileErrorText.size(); ++i) {
     EXPECT_EQ(row(static_cast<int>(i) + 1), kDataFileErrorText[i]) << "row " << i + 1;
   }
+  const std::vector<AnnouncementRecord>& said = run_->host.announcements();
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(
+      said[0].words,
+      "*** ERROR *** Pathsong Is Missing A File Or One Of the Files Have Been Altered! You "
+      "MUST Start Pathsong FROM WITHIN ITS OWN DIRECTORY ! Please Reinstall the "
+      "distribution disk again If This Error Occours! Pathsong Has Been Terminated ! Press any "
+      "Key To Exit !");
+  EXPECT_EQ(said[0].urgency, Urgency::assertive);
 }
 
 TEST_F(DataFileCheckTest, StopsAtTheFirstFileThatDiffersAndOpensNoLaterOne) {

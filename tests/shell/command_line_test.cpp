@@ -60,6 +60,7 @@ TEST(CommandLine, SoundAndWindowOptionsChooseForThisRunOnly) {
     std::optional<bool> fullScreen;
     std::string refused;  // a volume it does not take, when it refuses
     bool refuses;
+    std::optional<bool> speak = std::nullopt;
   };
   const Case cases[] = {
       {{}, {}, {}, {}, "", false},
@@ -75,6 +76,9 @@ TEST(CommandLine, SoundAndWindowOptionsChooseForThisRunOnly) {
       {{"--volume="}, {}, {}, {}, "", true},
       {{"--volume"}, {}, {}, {}, "", true},
       {{"--volume", "--mute"}, {}, {}, {}, "--mute", true},
+      {{"--speak"}, {}, {}, {}, "", false, true},
+      {{"--no-speak"}, {}, {}, {}, "", false, false},
+      {{"--speak", "--mute", "--no-speak"}, {}, true, {}, "", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(shown(c.arguments));
@@ -85,6 +89,7 @@ TEST(CommandLine, SoundAndWindowOptionsChooseForThisRunOnly) {
     EXPECT_EQ(line.settings.volume, c.volume);
     EXPECT_EQ(line.settings.muted, c.muted);
     EXPECT_EQ(line.settings.fullScreen, c.fullScreen);
+    EXPECT_EQ(line.settings.speak, c.speak);
   }
 }
 
@@ -103,8 +108,8 @@ TEST(CommandLine, PlayingAnswersNothingAndTheOthersTheirStatus) {
             2);  // the usual status of a command given options it does not take
   EXPECT_EQ(versionText("1.0.0"), "pathsong 1.0.0\n");
   const std::string usage = usageText("pathsong");
-  for (const char* option :
-       {"--fullscreen", "--window", "--volume N", "--mute", "--help", "--version"}) {
+  for (const char* option : {"--fullscreen", "--window", "--volume N", "--mute", "--speak",
+                             "--no-speak", "Ctrl+S", "--help", "--version"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
 }

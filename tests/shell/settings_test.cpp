@@ -59,14 +59,20 @@ class SettingsTest : public ::testing::Test {
   std::vector<std::string> lines_;
 };
 
-const Settings kChanged{25, true, true};
+const Settings kChanged{25, true, true, true};
 
 TEST_F(SettingsTest, TextRoundTripsAndOnlyAWholeFileIsRead) {
   std::string why;
   EXPECT_EQ(parseSettings(settingsText(kChanged), why), kChanged);
   EXPECT_EQ(parseSettings(settingsText(Settings{}), why), Settings{});
   EXPECT_EQ(settingsText(Settings{63, false, true}),
-            "# Pathsong's settings, written by the game.\nvolume=63\nmute=no\nfullscreen=yes\n");
+            "# Pathsong's settings, written by the game.\nvolume=63\nmute=no\nfullscreen=yes\n"
+            "speak=no\n");
+  // A file from before speech was remembered means speech off.
+  EXPECT_EQ(parseSettings("volume=20\nmute=no\nfullscreen=yes\n", why),
+            (Settings{20, false, true, false}));
+  EXPECT_EQ(parseSettings("volume=20\nmute=no\nfullscreen=no\nspeak=yes\n", why),
+            (Settings{20, false, false, true}));
   const struct {
     std::string text;
     const char* why;
@@ -77,6 +83,7 @@ TEST_F(SettingsTest, TextRoundTripsAndOnlyAWholeFileIsRead) {
       {"volume=101\nmute=no\nfullscreen=no\n", "it holds a line the game does not know"},
       {"volume=2O\nmute=no\nfullscreen=no\n", "it holds a line the game does not know"},
       {"volume=20\nmute=maybe\nfullscreen=no\n", "it holds a line the game does not know"},
+      {"volume=20\nmute=no\nfullscreen=no\nspeak=loud\n", "it holds a line the game does not know"},
       {"volume=20\nmute=no\nfullscreen=no\ncolour=red\n", "it holds a line the game does not know"},
       {std::string("volume=20\0\nmute=no\nfullscreen=no\n", 32),
        "it holds a line the game does not know"},
@@ -292,12 +299,29 @@ TEST_F(SettingsTest, AChangeIsKeptForTheNextRunButAnOptionIsNot) {
   write(settingsText(Settings{40, false, false}));
   SettingsFile first = file();
   {
-    RememberedSettings run(first, SettingsChoice{80, true, {}});
-    EXPECT_EQ(run.current(), (Settings{80, true, false}));
+    RememberedSettings run(first, SettingsChoice{80, true, {}, true});
+    EXPECT_EQ(run.current(), (Settings{80, true, false, true}));
     run.setMuted(true);  // already so for this run, and now kept too
     run.setFullScreen(true);
   }
-  EXPECT_EQ(file().load(), (Settings{40, true, true}));
+  EXPECT_EQ(file().load(), (Settings{40, true, true, false}));
+  {
+    SettingsFile spoken = file();
+    RememberedSettings run(spoken, SettingsChoice{});
+    run.setSpeak(true);
+  }
+  EXPECT_EQ(file().load(), (Settings{40, true, true, true}));
+  {
+    SettingsFile unspoken = file();
+    RememberedSettings run(unspoken, SettingsChoice{{}, {}, {}, false});
+    EXPECT_FALSE(run.current().speak);
+  }
+  EXPECT_EQ(file().load(), (Settings{40, true, true, true})) << "--no-speak holds for its run";
+  {
+    SettingsFile quiet = file();
+    RememberedSettings run(quiet, SettingsChoice{});
+    run.setSpeak(false);
+  }
   SettingsFile second = file();
   {
     RememberedSettings run(second, SettingsChoice{});

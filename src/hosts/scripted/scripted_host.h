@@ -29,6 +29,12 @@ struct ToneRecord {
   double sounded = 0;
 };
 
+struct AnnouncementRecord {
+  Nanos time = 0;  // virtual time it was handed over
+  std::string words;
+  Urgency urgency = Urgency::polite;
+};
+
 class ScriptedHost final : public Host {
  public:
   ScriptedHost();
@@ -48,6 +54,9 @@ class ScriptedHost final : public Host {
   bool quitRequested() override { return quit_ || now_ > timeLimit_; }
   void startTone(double hertz, double seconds) override;
   void stopTone() override;
+  void announce(std::string_view words, Urgency urgency) override {
+    announcements_.push_back({now_, std::string(words), urgency});
+  }
 
   // Script: keys, one key string each ("1", "\x1b", or "\0" followed by a scan code),
   // arriving now or at a later virtual time.
@@ -81,6 +90,8 @@ class ScriptedHost final : public Host {
   void keepFrameHashes() { keepFrameHashes_ = true; }
   const std::vector<std::uint64_t>& frameHashes() const { return frameHashes_; }
   const std::vector<ToneRecord>& tones() const { return tones_; }
+  // Every announcement, in the order the program handed them over.
+  const std::vector<AnnouncementRecord>& announcements() const { return announcements_; }
   // How often the program slept (called waitUntil or waitForInput).
   long waits() const { return waits_; }
   // The lines told to the terminal, kept as they would be printed instead of printed.
@@ -123,6 +134,7 @@ class ScriptedHost final : public Host {
   long waits_ = 0;
   long cursorHides_ = 0;
   std::vector<ToneRecord> tones_;
+  std::vector<AnnouncementRecord> announcements_;
   std::vector<std::string> terminalLines_;
 };
 

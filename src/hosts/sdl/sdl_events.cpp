@@ -86,6 +86,9 @@ void SdlHost::Impl::handle(const SDL_Event& event) {
       } else if (const SoundKey sound = soundKeyOf(event.key.keysym); sound != SoundKey::none) {
         changeSound(sound);
         soundKeyText = true;
+      } else if (isSpeechKey(event.key.keysym)) {
+        toggleSpeech();
+        soundKeyText = true;
       } else if (auto digit = digitByPlaceOf(event.key.keysym)) {
         addKey(std::move(*digit));
         placedKeyText = true;

@@ -79,6 +79,9 @@ std::unique_ptr<SdlHost> SdlHost::create(std::string& error, WindowStart start,
     return nullptr;
   }
   impl->openAudio();
+  if (impl->sound.speak) {
+    impl->startSpeech();
+  }
   return std::make_unique<SdlHost>(Token{}, std::move(impl));
 }
 

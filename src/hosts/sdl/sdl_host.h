@@ -54,6 +54,8 @@ class SdlHost final : public Host {
   void startTone(double hertz, double seconds) override;
   void stopTone() override;
   void tellTerminal(std::string_view line) override;
+  // Spoken through speech-dispatcher while speech is on (sdl_speech.cpp).
+  void announce(std::string_view words, Urgency urgency) override;
 
   // For the backend's own tests: whether tones reach a device, the device's sample rate,
   // and the presented frame read back as 0xRRGGBB per screen pixel.

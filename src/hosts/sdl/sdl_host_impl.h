@@ -12,6 +12,7 @@
 
 #include "hosts/sdl/sdl_host.h"
 #include "hosts/sdl/sdl_keys.h"
+#include "hosts/sdl/sdl_speech.h"
 #include "hosts/sdl/tone_synth.h"
 #include "machine/host.h"
 #include "shell/settings.h"
@@ -93,6 +94,7 @@ struct SdlHost::Impl {
   std::unique_ptr<SDL_Renderer, SdlDeleter> renderer;
   std::unique_ptr<SDL_Texture, SdlDeleter> texture;
   AudioDevice audio;
+  std::unique_ptr<Speech> speech;  // made when speech is first turned on (sdl_speech.cpp)
 
   std::vector<std::uint32_t> frame;  // the last presented screen, 0xAARRGGBB
   bool haveFrame = false;
@@ -124,6 +126,9 @@ struct SdlHost::Impl {
   void toggleFullScreen();
   // A volume or mute key: played at once, kept in the settings.
   void changeSound(SoundKey key);
+  // Speech on (reaching the daemon the first time) or off, kept in the settings, and said.
+  void startSpeech();
+  void toggleSpeech();
   // Draws the last frame when the window shows and something is to be drawn; nothing is
   // rendered while the window is minimised or hidden.
   void repaintIfNeeded();

@@ -96,6 +96,11 @@ void WebHost::tellTerminal(std::string_view line) {
   writeTerminalLine(stderr, line);
 }
 
+void WebHost::announce(std::string_view words, Urgency urgency) {
+  pathsong_announce(words.data(), static_cast<int>(words.size()),
+                    urgency == Urgency::assertive ? 1 : 0);
+}
+
 void WebHost::awaitFreshRun(bool failed) {
   pathsong_ended(failed ? 1 : 0);
   const auto startsARun = [](const InputEvent& event) {

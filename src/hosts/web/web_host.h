@@ -40,6 +40,8 @@ class WebHost final : public Host {
   void startTone(double hertz, double seconds) override;
   void stopTone() override;
   void tellTerminal(std::string_view line) override;
+  // Said by the page's live region, which also names the canvas after it.
+  void announce(std::string_view words, Urgency urgency) override;
 
   // After the program has ended: the page says so; the next key or click begins a fresh
   // run with nothing of the old one's input left over.

@@ -93,6 +93,12 @@ mergeInto(LibraryManager.library, {
     Module.page.stopTone();
   },
 
+  // An announcement for the page's live region (speech.js): `length` bytes of UTF-8.
+  pathsong_announce__sig: 'viii',
+  pathsong_announce: function(words, length, assertive) {
+    Module.page.announce(UTF8ToString(words, length), assertive !== 0);
+  },
+
   // A volume or mute key (the game's SoundKey: 1 mute, 2 quieter, 3 louder).
   pathsong_sound_key__sig: 'vi',
   pathsong_sound_key: function(key) {

@@ -9,6 +9,7 @@ void pathsong_graphics(int on);
 void pathsong_hide_cursor();
 void pathsong_tone_start(double hertz, double seconds);
 void pathsong_tone_stop();
+void pathsong_announce(const char* words, int length, int assertive);
 void pathsong_sound_key(int key);
 void pathsong_toggle_full_screen();
 // 1 while keys are the game's: the canvas or nothing else on the page has the focus.
