@@ -1,4 +1,6 @@
 // sdl_host.cpp -- the SDL2 backend's life, clocks and waits.
+#include <poll.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -15,7 +17,8 @@ namespace pathsong {
 namespace {
 
 constexpr Nanos kNanosPerMillisecond = 1'000'000;
-// How often an endless wait looks whether a stop signal came, in milliseconds.
+// How often an endless wait looks whether a stop signal came, in milliseconds, when no
+// thread could be started to wake it.
 constexpr int kStopSignalLook = 250;
 
 // Without a window system SDL falls back to drivers that show nothing at all. Only a caller
@@ -71,6 +74,7 @@ std::unique_ptr<SdlHost> SdlHost::create(std::string& error, WindowStart start,
     return nullptr;
   }
   impl->subsystems.video = true;
+  impl->stopWatcher.start();
   const char* driver = SDL_GetCurrentVideoDriver();
   if (showsNothing(driver) && !askedFor(driver)) {
     error = "cannot open a display: no window system found " + displaysTried();
@@ -104,11 +108,15 @@ void SdlHost::waitUntil(Nanos deadline) {
     waitUntil(closes);
     impl_->audio.closeIfIdle(monotonicNow());
   }
-  timespec until{};
-  until.tv_sec = static_cast<time_t>(deadline / kNanosPerSecond);
-  until.tv_nsec = static_cast<long>(deadline % kNanosPerSecond);
-  // An absolute deadline on the monotonic clock: an interrupted sleep resumes to it.
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  // A stop signal makes its descriptor readable, which ends the sleep at once.
+  pollfd stop{stopSignalDescriptor(), POLLIN, 0};
+  for (Nanos left = deadline - monotonicNow(); left > 0 && !stopRequested();
+       left = deadline - monotonicNow()) {
+    const timespec span{static_cast<time_t>(left / kNanosPerSecond),
+                        static_cast<long>(left % kNanosPerSecond)};
+    if (::ppoll(&stop, stop.fd >= 0 ? 1 : 0, &span, nullptr) > 0) {
+      return;
+    }
   }
 }
 
@@ -130,11 +138,17 @@ void SdlHost::waitForInput(Nanos deadline) {
   // No deadline at all (or one beyond SDL's count of milliseconds): only an event wakes it.
   const Nanos millis = (left + kNanosPerMillisecond - 1) / kNanosPerMillisecond;
   const bool timed = deadline < kNever && millis < std::numeric_limits<int>::max() - 1;
+  // A stop signal wakes either wait through the watcher's event.
+  if (stopRequested()) {
+    return;
+  }
   if (timed) {
     SDL_WaitEventTimeout(nullptr, static_cast<int>(millis) + 1);
+  } else if (impl_->stopWatcher.watching()) {
+    SDL_WaitEvent(nullptr);
   } else {
-    // A stop signal only sets its flag, and may be taken by a thread other than this one,
-    // so the endless wait looks at the flag now and then.
+    // Without the watcher a stop signal only sets its flag, and may be taken by a thread
+    // other than this one, so the endless wait looks at the flag now and then.
     while (!stopRequested() && SDL_WaitEventTimeout(nullptr, kStopSignalLook) == 0) {
     }
   }

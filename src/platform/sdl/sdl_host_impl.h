@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -85,10 +86,34 @@ class AudioDevice {
 // window closed), and the request itself (sdl_stop_signals.cpp).
 bool stopRequested();
 void requestStop();
+// What a caught stop signal makes readable (and leaves so), for a wait to wake on; -1
+// before catchStopSignals.
+int stopSignalDescriptor();
+
+// A thread that wakes SDL's wait for input when a stop signal comes, by an event of its
+// own, so that wait needs no periodic look at the flag.
+class StopWatcher {
+ public:
+  StopWatcher() = default;
+  ~StopWatcher();
+  StopWatcher(const StopWatcher&) = delete;
+  StopWatcher& operator=(const StopWatcher&) = delete;
+  // Starts the watch once SDL's events are up; without a caught signal, or when no thread
+  // can start, there is none.
+  void start();
+  bool watching() const { return thread_.joinable(); }
+
+ private:
+  void watch();
+
+  std::array<int, 2> ending_{-1, -1};  // written when the watch is to end
+  std::thread thread_;
+};
 
 struct SdlHost::Impl {
   QuietAlsa quietAlsa;       // outlives SDL, which may report through it to the end
   SdlSubsystems subsystems;  // SDL quits after everything below is gone
+  StopWatcher stopWatcher;
   std::unique_ptr<SDL_Window, SdlDeleter> window;
   std::unique_ptr<SDL_Renderer, SdlDeleter> renderer;
   std::unique_ptr<SDL_Texture, SdlDeleter> texture;
@@ -108,6 +133,11 @@ struct SdlHost::Impl {
   Settings sound{};
   RememberedSettings* remembered = nullptr;
   bool soundKeyText = false;  // the text a volume key may make right after it is not a key
+  // The game waits while the window is out of sight, and while it has lost the keyboard
+  // focus it had, as it waits when hidden; `toldAway` is what the platform was last told.
+  bool outOfSight = false;
+  bool focusLost = false;
+  bool toldAway = false;
   MouseReport pointer{};
   Nanos pumpedAt = 0;       // the stamp of what the current pump gathers
   bool justWaited = false;  // the last call was a wait, which asked the display itself
@@ -127,8 +157,10 @@ struct SdlHost::Impl {
   // Integer scaling while the window holds the whole screen, shrinking to fit below that.
   void fitScale();
   void handle(const SDL_Event& event);
-  // Closed, out of sight and back in sight, or to be drawn again.
+  // Closed, out of sight and back in sight, the focus lost and back, or to be drawn again.
   void windowChanged(Uint8 change);
+  // Tells the platform when the window goes away or comes back, in sight and focus alike.
+  void awayChanged();
   void addKey(std::string key);
   void addPointer();
 };
