@@ -15,7 +15,7 @@
 
 #include "corpus.h"
 #include "gif_writer/gif_writer.h"
-#include "platform/host.h"
+#include "machine/host.h"
 
 namespace pathsong::bench {
 namespace {

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "game/start_up.h"
-#include "platform/command_line.h"
-#include "platform/sdl/sdl_host.h"
-#include "platform/settings.h"
+#include "hosts/sdl/sdl_host.h"
 #include "run/run.h"
+#include "shell/command_line.h"
+#include "shell/settings.h"
 
 namespace {
 

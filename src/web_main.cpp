@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "game/start_up.h"
-#include "platform/web/web_host.h"
+#include "hosts/web/web_host.h"
 #include "run/run.h"
 
 int main() {

@@ -1,11 +1,11 @@
 // new_game.cpp -- the steps that open every game, from the intro to the first turn.
 #include "game/new_game.h"
 
+#include "game/choice_screens.h"
 #include "game/flow.h"
 #include "game/intro.h"
 #include "game/pads.h"
 #include "game/status_texts.h"
-#include "input/selection_screens.h"
 #include "input/waits.h"
 #include "pictures/show_picture.h"
 

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "platform/rect.h"
+#include "machine/rect.h"
 
 namespace pathsong {
 

@@ -9,8 +9,8 @@
 #include "game/turn_ends.h"
 #include "input/selection_screens.h"
 #include "input/waits.h"
+#include "machine/key_strings.h"
 #include "pictures/show_picture.h"
-#include "platform/key_strings.h"
 
 namespace pathsong {
 

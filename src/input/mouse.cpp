@@ -1,7 +1,7 @@
 // mouse.cpp -- the mouse driver calls, the start-up mouse check and the mouse poll.
 #include "input/mouse.h"
 
-#include "platform/mouse_driver.h"
+#include "machine/mouse_driver.h"
 #include "run/run.h"
 
 namespace pathsong {

@@ -8,8 +8,8 @@
 #include <span>
 #include <string_view>
 
-#include "platform/key_strings.h"
-#include "platform/platform.h"
+#include "machine/key_strings.h"
+#include "machine/platform.h"
 
 namespace pathsong {
 

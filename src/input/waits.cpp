@@ -4,7 +4,7 @@
 #include <string>
 
 #include "input/mouse.h"
-#include "platform/key_strings.h"
+#include "machine/key_strings.h"
 #include "run/run.h"
 
 namespace pathsong {

@@ -11,8 +11,8 @@
 
 #include "input/waits.h"
 #include "pictures/gif/file_descriptor.h"
-#include "platform/terminal_text.h"
 #include "run/run.h"
+#include "shell/terminal_text.h"
 
 namespace pathsong {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "machine/screen.h"
 #include "pictures/gif/picture_loader.h"
-#include "platform/screen.h"
 
 namespace pathsong {
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "platform/screen.h"
+#include "machine/screen.h"
 
 namespace pathsong {
 

@@ -4,8 +4,8 @@
 // globals, so a test can build as many independent runs as it likes.
 #pragma once
 
-#include "platform/platform.h"
-#include "platform/screen.h"
+#include "machine/platform.h"
+#include "machine/screen.h"
 #include "run/records.h"
 
 namespace pathsong {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/colour_registers.h"
-#include "platform/host.h"
+#include "machine/colour_registers.h"
+#include "machine/host.h"
 
 namespace pathsong::png_writer {
 

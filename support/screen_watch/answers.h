@@ -1,7 +1,7 @@
 // answers.h -- a scripted player's answers: a key, or a click held and let go.
 #pragma once
 
-#include "platform/scripted/scripted_host.h"
+#include "hosts/scripted/scripted_host.h"
 #include "screen_watch/field.h"
 
 namespace pathsong::screen_watch {

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "platform/host.h"
+#include "machine/host.h"
 #include "screen_watch/views.h"
 
 namespace pathsong::screen_watch {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "hosts/scripted/scripted_host.h"
 #include "pictures/show_picture.h"
-#include "platform/scripted/scripted_host.h"
 #include "run/run.h"
 
 namespace pathsong::screen_watch {

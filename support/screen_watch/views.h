@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/rect.h"
+#include "machine/host.h"
+#include "machine/rect.h"
 
 namespace pathsong::screen_watch {
 

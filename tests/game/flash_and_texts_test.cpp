@@ -7,8 +7,8 @@
 #include "game/pads.h"
 #include "game/status_texts.h"
 #include "game_runner.h"
+#include "hosts/scripted/scripted_host.h"
 #include "input/selection_screens.h"
-#include "platform/scripted/scripted_host.h"
 #include "run/run.h"
 #include "screen_reading.h"
 

@@ -2,7 +2,7 @@
 #include "game_runner.h"
 
 #include "game/start_up.h"
-#include "platform/scripted/scripted_host.h"
+#include "hosts/scripted/scripted_host.h"
 
 namespace pathsong::testing {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/scripted/scripted_host.h"
+#include "hosts/scripted/scripted_host.h"
 #include "run/run.h"
 
 namespace pathsong {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/host.h"
-#include "platform/rect.h"
+#include "machine/host.h"
+#include "machine/rect.h"
 
 namespace pathsong::testing {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/scripted/scripted_host.h"
+#include "hosts/scripted/scripted_host.h"
+#include "machine/host.h"
 #include "screen_watch/answers.h"
 #include "screen_watch/views.h"
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/scripted/scripted_host.h"
+#include "hosts/scripted/scripted_host.h"
 #include "run/run.h"
 #include "support/scripted_run.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "input_fixture.h"
-#include "platform/mouse_driver.h"
+#include "machine/mouse_driver.h"
 #include "support/screen_text.h"
 
 namespace pathsong::testing {

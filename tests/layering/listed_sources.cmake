@@ -42,11 +42,12 @@ file(GLOB_RECURSE pathsong_sources CONFIGURE_DEPENDS
 set(pathsong_elsewhere "/tests/layering/faulty/")
 if(EMSCRIPTEN)
   # The desktop backend and program, and the tests that the browser build does not run.
-  list(APPEND pathsong_elsewhere "/src/platform/sdl/" "/src/main\\.cpp$" "/tests/sdl/"
+  list(APPEND pathsong_elsewhere "/src/hosts/sdl/" "/src/main\\.cpp$" "/tests/hosts/sdl/"
        "/tests/differential/" "/tests/png/" "/tests/fuzz/"
-       "/tests/platform/settings_test\\.cpp$")
+       "/tests/shell/settings_test\\.cpp$")
 else()
-  list(APPEND pathsong_elsewhere "/src/platform/web/" "/src/web_main\\.cpp$" "/tests/web/")
+  list(APPEND pathsong_elsewhere "/src/hosts/web/" "/src/web_main\\.cpp$" "/tests/web/"
+       "/tests/hosts/web/")
 endif()
 if(NOT PATHSONG_FUZZ)
   list(APPEND pathsong_elsewhere "/tests/fuzz/")

@@ -18,7 +18,7 @@ foreach(pair title.png:docs/title.png icons.png:docs/icons.png playing.png:docs/
              web/icon-192.png:web/icons/icon-192.png web/icon-512.png:web/icons/icon-512.png
              web/icon-maskable-192.png:web/icons/icon-maskable-192.png
              web/icon-maskable-512.png:web/icons/icon-maskable-512.png
-             window_icon_pixels.h:src/platform/sdl/window_icon_pixels.h)
+             window_icon_pixels.h:src/hosts/sdl/window_icon_pixels.h)
   string(REPLACE ":" ";" pair ${pair})
   list(GET pair 0 made)
   list(GET pair 1 committed)

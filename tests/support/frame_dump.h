@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/host.h"
+#include "machine/host.h"
 
 namespace pathsong::testing {
 

@@ -1,8 +1,8 @@
 // screen_text.cpp -- reading the text grid back from pixels.
 #include "support/screen_text.h"
 
-#include "platform/font.h"
-#include "platform/screen.h"
+#include "machine/font.h"
+#include "machine/screen.h"
 
 namespace pathsong::testing {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/host.h"
+#include "machine/host.h"
 
 namespace pathsong::testing {
 

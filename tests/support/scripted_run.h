@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/scripted/scripted_host.h"
+#include "hosts/scripted/scripted_host.h"
 #include "run/run.h"
 
 namespace pathsong::testing {

@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "platform/font.h"
+#include "machine/font.h"
 
 namespace pathsong::art {
 namespace {

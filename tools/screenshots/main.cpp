@@ -21,7 +21,7 @@
 #include "app_icon.h"
 #include "game/pads.h"
 #include "game/start_up.h"
-#include "platform/scripted/scripted_host.h"
+#include "hosts/scripted/scripted_host.h"
 #include "player.h"
 #include "png_writer/png_writer.h"
 #include "run/run.h"

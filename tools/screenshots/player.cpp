@@ -5,7 +5,7 @@
 
 #include "game/intro.h"
 #include "game/status_texts.h"
-#include "platform/platform.h"
+#include "machine/platform.h"
 #include "screen_watch/answers.h"
 
 namespace pathsong::screenshots {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted/scripted_host.h"
+#include "hosts/scripted/scripted_host.h"
 #include "screen_watch/field.h"
 #include "screen_watch/views.h"
 

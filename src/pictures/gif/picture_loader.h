@@ -5,9 +5,9 @@
 #include <span>
 #include <string>
 
+#include "machine/colour_registers.h"
 #include "pictures/gif/picture_status.h"
 #include "pictures/gif/picture_work_area.h"
-#include "platform/colour_registers.h"
 
 namespace pathsong {
 

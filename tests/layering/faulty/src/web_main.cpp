@@ -1,2 +1,2 @@
 // web_main.cpp -- a fixture for the layering test: the browser program knows no SDL host.
-#include "platform/sdl/sdl_host.h"
+#include "hosts/sdl/sdl_host.h"

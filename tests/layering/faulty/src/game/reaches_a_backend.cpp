@@ -1,2 +1,2 @@
 // reaches_a_backend.cpp -- a fixture for the layering test: the game knows no backend.
-#include "platform/scripted/scripted_host.h"
+#include "hosts/scripted/scripted_host.h"

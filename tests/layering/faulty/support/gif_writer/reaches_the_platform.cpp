@@ -1,2 +1,2 @@
 // reaches_the_platform.cpp -- a fixture for the layering test: the GIF writer uses no src/.
-#include "platform/host.h"
+#include "machine/host.h"

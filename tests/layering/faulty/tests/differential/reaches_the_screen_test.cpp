@@ -1,2 +1,2 @@
 // reaches_the_screen_test.cpp -- a fixture for the layering test: the decoder is compared alone.
-#include "platform/screen.h"
+#include "machine/screen.h"

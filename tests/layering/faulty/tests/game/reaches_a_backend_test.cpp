@@ -1,2 +1,2 @@
 // reaches_a_backend_test.cpp -- a fixture for the layering test: game tests play scripted.
-#include "platform/sdl/sdl_host.h"
+#include "hosts/sdl/sdl_host.h"

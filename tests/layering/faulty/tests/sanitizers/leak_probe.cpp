@@ -1,2 +1,2 @@
 // leak_probe.cpp -- a fixture for the layering test: the sanitizer run is a script alone.
-#include "platform/host.h"
+#include "machine/host.h"

@@ -1,2 +1,2 @@
 // window_probe.cpp -- a fixture for the layering test: the real-window tests are Python alone.
-#include "platform/host.h"
+#include "machine/host.h"

@@ -1,2 +1,2 @@
 // reaches_the_screen.cpp -- a fixture for the layering test: the inspector knows no Screen.
-#include "platform/screen.h"
+#include "machine/screen.h"

@@ -1,0 +1,73 @@
+// sdl_x_library.cpp -- the X library reached by name, and X errors noted for a while.
+#include "hosts/sdl/sdl_x_library.h"
+
+#include <dlfcn.h>
+
+#include <csignal>
+
+namespace pathsong {
+
+namespace {
+
+// Set by the handler, which the X library calls on the thread that made the request.
+volatile std::sig_atomic_t errorsCame = 0;
+
+extern "C" int noteXError(Display* /*display*/, XErrorEvent* /*error*/) {
+  errorsCame = 1;
+  return 0;
+}
+
+template <typename Function>
+void find(void* library, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(dlsym(library, name));
+}
+
+}  // namespace
+
+XLibrary::XLibrary() : library_(dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) {
+  if (library_ == nullptr) {
+    return;
+  }
+  find(library_, "XInternAtom", internAtom);
+  find(library_, "XGetWindowProperty", getProperty);
+  find(library_, "XDefaultRootWindow", rootWindow);
+  find(library_, "XFree", free);
+  find(library_, "XSetErrorHandler", setErrorHandler);
+  find(library_, "XSync", sync);
+}
+
+XLibrary::~XLibrary() {
+  if (library_ != nullptr) {
+    dlclose(library_);
+  }
+}
+
+XErrorsNoted::XErrorsNoted(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!x_.usable() || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_X11) {
+    return;
+  }
+  display_ = info.info.x11.display;
+  x_.sync(display_, False);
+  errorsCame = 0;
+  before_ = x_.setErrorHandler(noteXError);
+}
+
+XErrorsNoted::~XErrorsNoted() {
+  if (display_ != nullptr) {
+    x_.sync(display_, False);
+    x_.setErrorHandler(before_);
+  }
+}
+
+bool XErrorsNoted::errorCame() {
+  if (display_ == nullptr) {
+    return false;
+  }
+  x_.sync(display_, False);
+  return errorsCame != 0;
+}
+
+}  // namespace pathsong

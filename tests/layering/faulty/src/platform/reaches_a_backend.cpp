@@ -1,2 +1,0 @@
-// reaches_a_backend.cpp -- a fixture for the layering test: the platform knows no backend.
-#include "platform/sdl/sdl_host.h"

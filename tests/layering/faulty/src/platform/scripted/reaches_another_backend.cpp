@@ -1,2 +1,0 @@
-// reaches_another_backend.cpp -- a fixture for the layering test: a backend knows no other.
-#include "platform/sdl/sdl_keys.h"
