@@ -161,30 +161,41 @@ TEST(SdlBackend, APressAndItsReleaseInOnePumpStayTwoStampedChanges) {
   EXPECT_EQ(changes, expected);
 }
 
-TEST(SdlBackend, WindowEventsOutOfSightAndBackAreStampedChangesAndAFocusChangeIsNone) {
+// Out of sight, or without the keyboard focus the window had, the game waits: each change
+// of that is one stamped change, in order, whichever of the two comes first or goes last.
+TEST(SdlBackend, WindowEventsAwayAndBackAreStampedChanges) {
   auto host = openHost();
   ASSERT_TRUE(host);
   host->beginGraphics();
   pump(*host);
   drainInput(*host);
+  constexpr int kNone = -1;
+  constexpr int kHidden = static_cast<int>(InputEvent::Kind::hidden);
+  constexpr int kShown = static_cast<int>(InputEvent::Kind::shown);
   const struct {
     const char* name;
     Uint8 change;
-    int kind;  // -1: no change reported
-  } cases[] = {
-      {"minimised", SDL_WINDOWEVENT_MINIMIZED, static_cast<int>(InputEvent::Kind::hidden)},
-      {"hidden (unmapped)", SDL_WINDOWEVENT_HIDDEN, static_cast<int>(InputEvent::Kind::hidden)},
-      {"restored", SDL_WINDOWEVENT_RESTORED, static_cast<int>(InputEvent::Kind::shown)},
-      {"shown (mapped)", SDL_WINDOWEVENT_SHOWN, static_cast<int>(InputEvent::Kind::shown)},
-      {"focus lost: still in sight", SDL_WINDOWEVENT_FOCUS_LOST, -1},
-      {"focus gained", SDL_WINDOWEVENT_FOCUS_GAINED, -1},
-      {"exposed", SDL_WINDOWEVENT_EXPOSED, -1},
+    int kind;
+  } steps[] = {
+      {"minimised", SDL_WINDOWEVENT_MINIMIZED, kHidden},
+      {"hidden (unmapped) as well", SDL_WINDOWEVENT_HIDDEN, kNone},
+      {"restored", SDL_WINDOWEVENT_RESTORED, kShown},
+      {"shown (mapped) as well", SDL_WINDOWEVENT_SHOWN, kNone},
+      {"focus gained", SDL_WINDOWEVENT_FOCUS_GAINED, kNone},
+      {"exposed", SDL_WINDOWEVENT_EXPOSED, kNone},
+      {"focus lost: the keys go elsewhere", SDL_WINDOWEVENT_FOCUS_LOST, kHidden},
+      {"exposed without the focus", SDL_WINDOWEVENT_EXPOSED, kNone},
+      {"focus back", SDL_WINDOWEVENT_FOCUS_GAINED, kShown},
+      {"focus lost again", SDL_WINDOWEVENT_FOCUS_LOST, kHidden},
+      {"minimised without the focus", SDL_WINDOWEVENT_MINIMIZED, kNone},
+      {"restored without the focus", SDL_WINDOWEVENT_RESTORED, kNone},
+      {"and the focus back", SDL_WINDOWEVENT_FOCUS_GAINED, kShown},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
-    event.window.event = c.change;
+    event.window.event = step.change;
     SDL_PushEvent(&event);
     const Nanos before = host->monotonicNow();
     pump(*host);
@@ -195,7 +206,7 @@ TEST(SdlBackend, WindowEventsOutOfSightAndBackAreStampedChangesAndAFocusChangeIs
         EXPECT_GE(input.time, before);
       }
     }
-    EXPECT_EQ(kinds, c.kind < 0 ? std::vector<int>{} : std::vector<int>{c.kind});
+    EXPECT_EQ(kinds, step.kind == kNone ? std::vector<int>{} : std::vector<int>{step.kind});
   }
 }
 
