@@ -57,7 +57,11 @@ void SdlHost::Impl::windowChanged(Uint8 change) {
     case SDL_WINDOWEVENT_RESTORED:
       outOfSight = false;
       awayChanged();
+      keepOnTheDesktop();
       break;
+    case SDL_WINDOWEVENT_MOVED:
+      keepOnTheDesktop();
+      return;
     default:
       break;
   }

@@ -125,6 +125,7 @@ struct SdlHost::Impl {
   bool graphics = false;
   WindowStart windowStart = WindowStart::window;  // how the window shows the first time
   bool shownBefore = false;
+  Uint64 placedBy = 0;  // SDL's ticks until which the window manager is placing the window
 
   std::deque<InputEvent> input;  // gathered by the last pumps, not yet handed out
   FullScreenKeys fullScreenKeys;
@@ -148,6 +149,8 @@ struct SdlHost::Impl {
   void openRenderer(std::uint32_t kind);
   void openAudio();
   void show();
+  // While the window is being placed: made small enough that it fits the usable desktop.
+  void keepOnTheDesktop();
   void toggleFullScreen();
   // A volume or mute key: played at once, kept in the settings.
   void changeSound(SoundKey key);
