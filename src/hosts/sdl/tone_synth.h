@@ -47,11 +47,11 @@ class ToneSynth {
   // sample rate and nothing else, so no harmonic folds back as an inharmonic whistle.
   std::map<double, std::vector<float>> tables_;
   const std::vector<float>* table_ = nullptr;
-  double phase_ = 0.0;         // 0 to 1 within one period
-  double step_ = 0.0;          // period fraction per sample: hertz / sampleRate, not rounded
-  long remaining_ = 0;         // samples still to sound at full level
-  double gain_ = 0.0;          // 0 to 1, moved towards its target by the ramps
-  double gainStep_ = 0.0;      // per sample
+  double phase_ = 0.0;     // 0 to 1 within one period
+  double step_ = 0.0;      // period fraction per sample: hertz / sampleRate, not rounded
+  long remaining_ = 0;     // samples still to sound at full level
+  double gain_ = 0.0;      // 0 to 1, moved towards its target by the ramps
+  double gainStep_ = 0.0;  // per sample
   double level_ = kToneLevel;  // the sounding tone's own level (toneLoudnessFactor)
   double volume_ = 1.0;        // the factor heard now
   double volumeTarget_ = 1.0;
