@@ -138,19 +138,21 @@ void SdlHost::waitForInput(Nanos deadline) {
   // No deadline at all (or one beyond SDL's count of milliseconds): only an event wakes it.
   const Nanos millis = (left + kNanosPerMillisecond - 1) / kNanosPerMillisecond;
   const bool timed = deadline < kNever && millis < std::numeric_limits<int>::max() - 1;
-  // A stop signal wakes either wait through the watcher's event.
   if (stopRequested()) {
     return;
   }
-  if (timed) {
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(millis) + 1);
-  } else if (impl_->stopWatcher.watching()) {
-    SDL_WaitEvent(nullptr);
-  } else {
-    // Without the watcher a stop signal only sets its flag, and may be taken by a thread
-    // other than this one, so the endless wait looks at the flag now and then.
-    while (!stopRequested() && SDL_WaitEventTimeout(nullptr, kStopSignalLook) == 0) {
+  if (impl_->stopWatcher.watching()) {
+    // A stop signal wakes either wait through the watcher's event.
+    if (timed) {
+      SDL_WaitEventTimeout(nullptr, static_cast<int>(millis) + 1);
+    } else {
+      SDL_WaitEvent(nullptr);
     }
+  } else {
+    // No thread could start: a stop signal only sets its flag (SDL's wait goes on through
+    // the interruption), so the wait ends in time to look at it; the caller waits on.
+    const bool look = !timed || millis + 1 > kStopSignalLook;
+    SDL_WaitEventTimeout(nullptr, look ? kStopSignalLook : static_cast<int>(millis) + 1);
   }
   impl_->justWaited = true;
 }

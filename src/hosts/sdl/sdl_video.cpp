@@ -1,10 +1,9 @@
 // sdl_video.cpp -- the window: integer scaling, full screen, presentation and read-back.
-#include <sys/resource.h>
-
 #include <algorithm>
 
 #include "hosts/sdl/sdl_full_screen.h"
 #include "hosts/sdl/sdl_host_impl.h"
+#include "hosts/sdl/sdl_process_limits.h"
 #include "hosts/sdl/sdl_window_icon.h"
 #include "hosts/sdl/sdl_x_library.h"
 #include "machine/colour_registers.h"
@@ -44,14 +43,6 @@ SDL_Point firstSize() {
           std::max(across * kScreenHeight / kScreenWidth, kMinimumHeight)};
 }
 
-// Mesa's software rasteriser, the accelerated renderer of a machine without a graphics card,
-// reserves address space by the gigabyte and does not survive an allocation that fails: under
-// a limit on the address space it may crash where SDL's own software renderer plays.
-bool addressSpaceLimited() {
-  rlimit limit{};
-  return getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
-}
-
 std::uint32_t widen(const ColourRegister& c) {
   const auto eight = [](std::uint8_t v) { return std::uint32_t{widenComponent(v)}; };
   return kOpaque | (eight(c.red) << 16) | (eight(c.green) << 8) | eight(c.blue);
@@ -65,7 +56,7 @@ bool SdlHost::Impl::openWindow(std::string& error) {
   window.reset(
       SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                        SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-  if (window && !addressSpaceLimited()) {
+  if (window && !addressSpaceLimited() && !fewThreadsLeft()) {
     XErrorsNoted errors(window.get());
     openRenderer(SDL_RENDERER_ACCELERATED);
     if (errors.errorCame()) {
