@@ -30,10 +30,10 @@ std::string_view yesNo(bool value) {
 }
 
 bool sameLetters(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
 }
 
 std::optional<bool> readYesNo(std::string_view value) {
@@ -98,8 +98,8 @@ constexpr std::array kKeys = {
 };
 
 const SettingKey* keyNamed(std::string_view name) {
-  const auto* key =
-      std::ranges::find_if(kKeys, [&](const SettingKey& k) { return sameLetters(k.name, name); });
+  const auto* key = std::find_if(kKeys.begin(), kKeys.end(),
+                                 [&](const SettingKey& k) { return sameLetters(k.name, name); });
   return key != kKeys.end() ? key : nullptr;
 }
 
