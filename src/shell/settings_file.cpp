@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>  // PATH_MAX
 #include <cstdlib>  // mkostemp
 #include <cstring>
 #include <ctime>
@@ -151,14 +152,24 @@ std::optional<std::string> readText(const std::string& path, std::string& why) {
 }
 
 // The file a save replaces: `path` itself, or the file its symbolic links lead to (which
-// need not exist yet); nothing when the links go round in a loop.
-std::optional<std::string> fileBehindLinks(std::string path) {
+// need not exist yet); nothing, and `why` says why, when the links go round in a loop or
+// lead to something that is not a regular file (a device is never replaced).
+std::optional<std::string> fileBehindLinks(std::string path, std::string& why) {
   for (int link = 0; link < kMostLinks; ++link) {
     struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+    if (::lstat(path.c_str(), &status) != 0) {
       return path;
     }
-    std::string target(static_cast<std::size_t>(status.st_size) + 1, '\0');
+    if (!S_ISLNK(status.st_mode)) {
+      if (link > 0 && !S_ISREG(status.st_mode)) {
+        why = "its link leads to " + terminalText(path) + ", which is not a regular file";
+        return std::nullopt;
+      }
+      return path;
+    }
+    // Some file systems give a link no size: room for any path then.
+    std::string target(
+        std::max<std::size_t>(static_cast<std::size_t>(status.st_size), PATH_MAX) + 1, '\0');
     const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
     if (length < 0 || static_cast<std::size_t>(length) >= target.size()) {
       return path;  // changed while we looked: the save's own rename will tell
@@ -166,7 +177,7 @@ std::optional<std::string> fileBehindLinks(std::string path) {
     target.resize(static_cast<std::size_t>(length));
     path = target.starts_with('/') ? target : folderOf(path) + "/" + target;
   }
-  errno = ELOOP;
+  why = std::strerror(ELOOP);
   return std::nullopt;
 }
 
@@ -245,9 +256,10 @@ void SettingsFile::save(const SettingsChoice& changes) {
     notKept(systemReason());
     return;
   }
-  const std::optional<std::string> target = fileBehindLinks(path_);
+  std::string why;
+  const std::optional<std::string> target = fileBehindLinks(path_, why);
   if (!target) {
-    notKept(systemReason());
+    notKept(why);
     return;
   }
   const std::string folder = folderOf(*target);

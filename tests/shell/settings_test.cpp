@@ -313,12 +313,36 @@ TEST_F(SettingsTest, ALinkIsWrittenThrough) {
       EXPECT_FALSE(entry.path().filename().string().starts_with(".settings-"));
     }
   }
-  // Links that go round in a loop are a save that fails, told.
-  fs::remove(path_);
-  fs::create_symlink("settings", path_);
-  file().save(kChanged);
-  ASSERT_EQ(lines_.size(), 1U);
-  EXPECT_NE(lines_[0].find("Too many levels of symbolic links"), std::string::npos) << lines_[0];
+  // Links that go round in a loop, or lead to what is not a regular file, are a save that
+  // fails, told; what the link leads to is left alone.
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    const char* why;
+  } refused[] = {
+      {"a loop", [&] { fs::create_symlink("settings", path_); },
+       "Too many levels of symbolic links"},
+      {"a FIFO",
+       [&] {
+         ASSERT_EQ(::mkfifo((dotfiles / "fifo").c_str(), 0600), 0);
+         fs::create_symlink(dotfiles / "fifo", path_);
+       },
+       "which is not a regular file"},
+      {"a folder", [&] { fs::create_symlink(dotfiles / "deeper", path_); },
+       "which is not a regular file"},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.name);
+    fs::remove(path_);
+    r.make();
+    lines_.clear();
+    file().save(kChanged);
+    ASSERT_EQ(lines_.size(), 1U);
+    EXPECT_NE(lines_[0].find(r.why), std::string::npos) << lines_[0];
+    EXPECT_TRUE(fs::is_symlink(path_));
+  }
+  EXPECT_TRUE(fs::is_fifo(dotfiles / "fifo"));
+  EXPECT_TRUE(fs::is_directory(dotfiles / "deeper"));
 }
 
 // The temporary file of a save cut short (the game killed in the middle of one) is removed
