@@ -17,6 +17,7 @@ import time
 
 from reference import References
 from window_test import Player, game_arguments, kill_if_running, play_scenarios, text_rows
+from Xlib import error as xerror
 from xwindow import Failure, GameWindow
 
 PROCESS_LIMITS = range(1, 9)
@@ -56,7 +57,9 @@ def seconds_to_end(game, timeout):
 
 
 def title_or_end(args, display, game, log):
-    """The game's window once the title shows in it; None when the game ended first."""
+    """The game's window once the title shows in it; None when the game ended first (just
+    above what it needs, its window may open and the set-up after it find too little: a
+    window that goes away while it is looked at is looked for again)."""
     deadline = time.monotonic() + 30
     while game.poll() is None:
         try:
@@ -64,7 +67,7 @@ def title_or_end(args, display, game, log):
             Player(window, References(args.inspector, args.assets), log).await_picture(
                 "titled.pic", text_rows(29, 30), timeout=20)
             return window
-        except Failure:
+        except (Failure, xerror.XError):
             if time.monotonic() > deadline:
                 raise Failure("under the limit the game neither showed its title nor ended")
     return None
