@@ -5,7 +5,8 @@
 # demonstration, a pad choice, the window out of sight, the window without the keyboard
 # focus), sends one stop signal there and times the end. The game sleeps at these screens
 # for up to a second, or without any timer at all, so an end long before its next own wake
-# shows that the signal woke it; every end is the orderly one, with status 0.
+# shows that the signal woke it; every end is the orderly one, with status 0. A SIGHUP the
+# game was started ignoring stays ignored.
 import os
 import signal
 import subprocess
@@ -117,11 +118,42 @@ def signal_at(screen, stop, args, display, workdir, log):
         kill_if_running(game)
 
 
+def ignored_signals(pid):
+    with open(f"/proc/{pid}/status") as f:
+        return next(int(line.split()[1], 16) for line in f if line.startswith("SigIgn:"))
+
+
+def hang_up_ignored(args, display, workdir, log):
+    """Started with SIGHUP ignored (nohup), the game keeps it ignored: a hang-up at the title
+    leaves it playing, and SIGTERM then ends it at once."""
+    env = dict(os.environ, DISPLAY=display.name, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy",
+               XDG_CONFIG_HOME=os.path.join(workdir, "config"), HOME=workdir)
+    game = subprocess.Popen([args.binary], cwd=workdir, env=env, stdout=subprocess.DEVNULL,
+                            preexec_fn=lambda: signal.signal(signal.SIGHUP, signal.SIG_IGN))
+    try:
+        window = GameWindow(display.name, game.pid)
+        title(Player(window, References(args.inspector, args.assets), log), window, display)
+        if not ignored_signals(game.pid) & (1 << (signal.SIGHUP - 1)):
+            raise Failure("the game no longer ignores the SIGHUP it was started ignoring")
+        game.send_signal(signal.SIGHUP)
+        time.sleep(1)
+        if game.poll() is not None:
+            raise Failure(f"an ignored SIGHUP ended the game with status {game.returncode}")
+        game.send_signal(signal.SIGTERM)
+        took = seconds_to_end(game)
+        log(f"measure: SIGTERM after an ignored SIGHUP ended the game in {1000 * took:.1f} ms")
+        if game.returncode != 0 or took > AT_ONCE:
+            raise Failure(f"SIGTERM ended the game with status {game.returncode} in {took:.2f} s")
+    finally:
+        kill_if_running(game)
+
+
 def main():
     args = game_arguments(__doc__).parse_args()
     scenarios = [(f"{signal.Signals(stop).name} at {name}",
                   lambda *a, screen=screen, stop=stop: signal_at(screen, stop, *a))
                  for name, screen, stops in SCREENS for stop in stops]
+    scenarios.append(("SIGHUP ignored from the start", hang_up_ignored))
     return play_scenarios(args, scenarios, "pathsong-signals-")
 
 
