@@ -1,6 +1,8 @@
 // sdl_backend_test.cpp -- the real backend under SDL's offscreen video and disk audio.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/sysinfo.h>
 
 #include <cmath>
 #include <complex>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "hosts/sdl/sdl_host.h"
+#include "hosts/sdl/sdl_process_limits.h"
 #include "hosts/sdl/tone_synth.h"
 #include "machine/key_strings.h"
 #include "machine/platform.h"
@@ -398,6 +401,32 @@ TEST(SdlBackend, ToneSynthEveryPadAndTheBeepHaveNoInharmonicWhistle) {
       EXPECT_LE(decibels, -45.0) << hertz << " Hz at " << rate;
     }
   }
+}
+
+// The renderer is chosen by the limits the process starts under: a limit on the user's
+// processes only matters when it leaves few threads to start.
+TEST(SdlProcessLimits, FewThreadsLeftOnlyUnderATightLimitOnProcesses) {
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_NPROC, &before), 0);
+  const auto underSoftLimit = [&](rlim_t soft) {
+    rlimit limit = before;
+    limit.rlim_cur = soft;
+    EXPECT_EQ(setrlimit(RLIMIT_NPROC, &limit), 0);
+    const bool few = fewThreadsLeft();
+    EXPECT_EQ(setrlimit(RLIMIT_NPROC, &before), 0);
+    return few;
+  };
+  // No limit, or one far above every thread of the machine; one below what this process has.
+  struct sysinfo machine {};
+  ASSERT_EQ(sysinfo(&machine), 0);
+  const rlim_t ample = machine.procs + 1000;
+  if (before.rlim_max == RLIM_INFINITY) {
+    EXPECT_FALSE(underSoftLimit(RLIM_INFINITY));
+  }
+  if (before.rlim_max == RLIM_INFINITY || before.rlim_max >= ample) {
+    EXPECT_FALSE(underSoftLimit(ample));
+  }
+  EXPECT_TRUE(underSoftLimit(1));
 }
 
 }  // namespace
