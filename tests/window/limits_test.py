@@ -81,9 +81,21 @@ def to_a_pad_choice(args, window, log):
     time.sleep(1.5)  # past the second after the tone, when the sound device closes
 
 
+def sanitized(binary):
+    """Whether the build carries AddressSanitizer, which reserves terabytes of address space
+    for its shadow memory and so cannot start under any limit of it."""
+    return subprocess.run([binary, "--version"], stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL,
+                          preexec_fn=limited(resource.RLIMIT_AS, 1 << 30, None)).returncode != 0
+
+
 def run_under(what, kind, value, args, display, workdir, log, further=False):
     env = dict(os.environ, DISPLAY=display.name, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy",
                XDG_CONFIG_HOME=os.path.join(workdir, "config"), HOME=workdir)
+    if sanitized(args.binary):
+        # The leak check at the end needs a thread of its own, which these limits deny;
+        # leaks are the other tests' to find.
+        env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
     game = subprocess.Popen([args.binary], cwd=workdir, env=env, stdout=subprocess.DEVNULL,
                             stderr=subprocess.PIPE, text=True, errors="replace",
                             preexec_fn=limited(kind, value, normal_user()))
@@ -145,10 +157,7 @@ def little_address_space(args, display, workdir, log):
 def main():
     args = game_arguments(__doc__).parse_args()
     scenarios = [("one to eight processes left", few_processes)]
-    # AddressSanitizer reserves terabytes of address space for its shadow memory.
-    if subprocess.run([args.binary, "--version"], stdout=subprocess.DEVNULL,
-                      stderr=subprocess.DEVNULL,
-                      preexec_fn=limited(resource.RLIMIT_AS, 1 << 30, None)).returncode == 0:
+    if not sanitized(args.binary):
         scenarios.append(("30 to 60 MiB of address space", little_address_space))
     else:
         print("address-space limits skipped: this build cannot start under any (a sanitizer's)")
