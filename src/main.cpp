@@ -17,6 +17,7 @@
 #include "run/run.h"
 #include "shell/command_line.h"
 #include "shell/settings.h"
+#include "shell/terminal_text.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ int openAndPlay(const pathsong::CommandLine& line) {
   std::string error;
   std::unique_ptr<pathsong::SdlHost> host = pathsong::SdlHost::create(error, start, &settings);
   if (!host) {
-    std::fprintf(stderr, "pathsong: %s\n", error.c_str());
+    pathsong::writeTerminalLine(stderr, error);
     return static_cast<int>(pathsong::ExitStatus::failure);
   }
   // The run is large (the screen and its image blocks); it lives on the heap.
@@ -81,14 +82,15 @@ int main(int argc, char** argv) {
   try {
     const std::vector<const char*> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const pathsong::CommandLine line = pathsong::parseCommandLine(arguments);
-    if (const auto status = pathsong::answerWithoutPlaying(line, "pathsong", PATHSONG_VERSION)) {
+    if (const auto status =
+            pathsong::answerWithoutPlaying(line, pathsong::kProgramName, PATHSONG_VERSION)) {
       return *status;
     }
     return openAndPlay(line);
   } catch (const std::bad_alloc&) {
     // Before the game has a screen (the window's set-up), or when even the fatal report
     // found no memory: the terminal alone is told, and every owner has been let go.
-    std::fputs("pathsong: out of memory\n", stderr);
+    pathsong::writeTerminalLine(stderr, "out of memory");
     return static_cast<int>(pathsong::ExitStatus::failure);
   }
 }

@@ -65,7 +65,7 @@ bool ClockEvent::run(Nanos now) {
 
 void Platform::armClockEvent(int seconds, ClockEvent::Handler handler) {
   if (seconds < 1 || seconds > kMaxClockSeconds) {
-    fatalError("Illegal function call", "armClockEvent");
+    fatalError(kIllegalFunctionCall, "armClockEvent");
   }
   clockEvent_.armClockEvent(seconds, std::move(handler));
 }

@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <string_view>
 
+#include "machine/key_strings.h"
+
 namespace pathsong {
 namespace {
 
-constexpr int kFirstCode = 32;
-constexpr int kLastCode = 126;
-constexpr int kGlyphCount = kLastCode - kFirstCode + 1;
+constexpr int kGlyphCount = kLastPrintable - kFirstPrintable + 1;
 constexpr int kGlyphWidth = 8;
 constexpr int kGlyphStride = kGlyphWidth + 1;  // a glyph's columns and the space after it
 constexpr int kGlyphsPerBand = 8;
@@ -298,10 +298,10 @@ constexpr Glyph kBlankGlyph{};
 }  // namespace
 
 const Glyph& glyph(unsigned char c) {
-  if (c < kFirstCode || c > kLastCode) {
+  if (!isPrintable(static_cast<char>(c))) {
     return kBlankGlyph;
   }
-  return kFont[c - kFirstCode];
+  return kFont[c - kFirstPrintable];
 }
 
 }  // namespace pathsong

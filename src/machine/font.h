@@ -12,7 +12,8 @@ inline constexpr int kGlyphHeight = 16;
 // One glyph: 16 rows from the top, the leftmost pixel in bit 7 of each row.
 using Glyph = std::array<std::uint8_t, kGlyphHeight>;
 
-// The glyph of character code `c`; codes outside 32..126 give a blank glyph.
+// The glyph of character code `c`; codes that are not printable (isPrintable, key_strings.h)
+// give a blank glyph.
 const Glyph& glyph(unsigned char c);
 
 }  // namespace pathsong

@@ -51,6 +51,9 @@ struct WallClock {
   int hundredths = 0;
 };
 
+// The local wall clock from the system clock: what a real host's wallClock gives.
+WallClock localWallClock();
+
 // The pointing device: where it is and which buttons are down.
 struct MouseReport {
   int x = 0;  // screen pixels, 0 to 639
@@ -141,11 +144,10 @@ class Host {
   // Ends the sounding tone at once; the platform calls it only while one sounds.
   virtual void stopTone() = 0;
 
-  // One line for a person at a terminal, beside what the screen says: stderr unless a
-  // backend keeps it otherwise.
-  virtual void tellTerminal(std::string_view line) {
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-  }
+  // One line for a person at a terminal, beside what the screen says. The host writes it
+  // as the program's terminal line (the shell's terminal_text.h: the program's name first,
+  // controls escaped), on stderr or wherever it keeps such lines.
+  virtual void tellTerminal(std::string_view line) = 0;
 };
 
 }  // namespace pathsong

@@ -11,7 +11,6 @@ namespace pathsong {
 
 namespace {
 
-constexpr std::string_view kIllegalFunctionCall = "Illegal function call";
 constexpr int kPlanes = 4;
 constexpr int kHeaderWords = 2;
 constexpr int kBitsPerByte = 8;

@@ -93,7 +93,6 @@ class Platform final : public FatalReporter {
 
   Screen& screen() { return screen_; }
   Random& random() { return random_; }
-  ClockEvent& clockEvent() { return clockEvent_; }
 
   // Hands the input that has arrived to the key buffer and the pointer, runs a due clock
   // event and ends the program when the window was closed. It never waits and never

@@ -20,6 +20,9 @@ inline constexpr std::uint8_t kTextBackground = 0;  // the rest of a character c
 
 enum class LineEnd { no, yes };
 
+// The fatal report's message when a service is called outside its limits.
+inline constexpr std::string_view kIllegalFunctionCall = "Illegal function call";
+
 // Reports a service called outside its limits; does not return (Platform::fatalError, in
 // program_end.cpp).
 class FatalReporter {
@@ -71,7 +74,8 @@ class Screen {
   // The block replaces the pixels under it.
   void drawBlock(int x, int y, std::span<const std::uint16_t> block);
 
-  // Pixel access for the picture writers and for tests. Writers call markChanged().
+  // Pixel access for the picture writers and for tests. Asking for the pixels to write them
+  // marks the screen changed.
   const Pixels& pixels() const { return pixels_; }
   Pixels& pixelsForWriting();
   std::uint8_t pixel(int x, int y) const { return pixels_[y * kScreenWidth + x]; }

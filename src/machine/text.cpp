@@ -10,7 +10,6 @@ namespace pathsong {
 namespace {
 
 constexpr std::string_view kPlace = "moveCursor";
-constexpr std::string_view kIllegalFunctionCall = "Illegal function call";
 constexpr int kGlyphTopBit = 7;
 
 // A row past the last column: the row is full and the next character wraps.

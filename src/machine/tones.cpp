@@ -8,12 +8,6 @@
 
 namespace pathsong {
 
-namespace {
-
-constexpr std::string_view kIllegalFunctionCall = "Illegal function call";
-
-}  // namespace
-
 void Platform::playTone(int hertz, int duration) {
   if (hertz < kMinToneHertz || hertz > kMaxToneHertz || duration < 0 ||
       duration > kMaxToneDuration) {

@@ -12,7 +12,6 @@
 #include "input/waits.h"
 #include "pictures/gif/file_descriptor.h"
 #include "run/run.h"
-#include "shell/terminal_text.h"
 
 namespace pathsong {
 namespace {
@@ -47,7 +46,7 @@ std::string_view failureMessage(int error) {
 std::string folderShown() {
   std::error_code error;
   const std::string folder = std::filesystem::current_path(error).string();
-  return error ? std::string("the current folder") : terminalText(folder);
+  return error ? std::string("the current folder") : folder;
 }
 
 // The fatal report of a failed open or create; the terminal's line names the file, the
@@ -55,8 +54,8 @@ std::string folderShown() {
 [[noreturn]] void fileOperationFailed(Run& run, std::string_view operation, const std::string& name,
                                       int error) {
   run.platform.fatalError(failureMessage(error), kPlace,
-                          "cannot " + std::string(operation) + " " + terminalText(name) + " in " +
-                              folderShown() + " (" + std::strerror(error) + ")");
+                          "cannot " + std::string(operation) + " " + name + " in " + folderShown() +
+                              " (" + std::strerror(error) + ")");
 }
 
 // Creates the missing file empty. The create is exclusive and follows no symbolic link,
@@ -98,13 +97,13 @@ Measured measuredLength(Run& run, std::string_view fileName) {
 // also learns which one, and in which folder the game looked.
 void tellWhichFile(Run& run, const CheckedFile& file, const Measured& measured) {
   const std::string where = folderShown();
-  const std::string name = terminalText(file.name);
+  const std::string name(file.name);
   if (measured.created) {
-    run.platform.tellTerminal("pathsong: " + name + " is missing in " + where);
+    run.platform.tellTerminal(name + " is missing in " + where);
   } else if (measured.notRegular) {
-    run.platform.tellTerminal("pathsong: " + name + " in " + where + " is not a regular file");
+    run.platform.tellTerminal(name + " in " + where + " is not a regular file");
   } else {
-    run.platform.tellTerminal("pathsong: " + name + " in " + where + " is altered (" +
+    run.platform.tellTerminal(name + " in " + where + " is altered (" +
                               std::to_string(measured.length) + " bytes instead of " +
                               std::to_string(file.length) + ")");
   }

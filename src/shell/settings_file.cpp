@@ -214,7 +214,7 @@ SettingsFile::SettingsFile(std::string path, Tell tell)
 void SettingsFile::tellOnce(const std::string& line) {
   if (!told_) {
     told_ = true;
-    tell_("pathsong: " + line);
+    tell_(terminalLine(line));
   }
 }
 
@@ -227,19 +227,19 @@ Settings SettingsFile::load() {
   const std::optional<std::string> text = readText(path_, why);
   if (!text) {
     if (!why.empty()) {
-      tell_("pathsong: the settings in " + terminalText(path_) + " are not used (" + why +
-            "); playing with the defaults");
+      tell_(terminalLine("the settings in " + terminalText(path_) + " are not used (" + why +
+                         "); playing with the defaults"));
     }
     return Settings{};
   }
   const SettingsReading reading = readSettings(*text);
   const std::size_t told = std::min(reading.problems.size(), kMostProblemsTold);
   for (std::size_t i = 0; i < told; ++i) {
-    tell_("pathsong: " + terminalText(path_) + ", " + reading.problems[i]);
+    tell_(terminalLine(terminalText(path_) + ", " + reading.problems[i]));
   }
   if (reading.problems.size() > told) {
-    tell_("pathsong: " + terminalText(path_) + ": " +
-          std::to_string(reading.problems.size() - told) + " more lines the game cannot use");
+    tell_(terminalLine(terminalText(path_) + ": " + std::to_string(reading.problems.size() - told) +
+                       " more lines the game cannot use"));
   }
   return withChoice(Settings{}, reading.choice);
 }

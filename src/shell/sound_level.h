@@ -50,7 +50,7 @@ inline double toneLoudnessFactor(double hertz) {
 }
 
 // The factor on a tone's full level: the square of the volume's share, so equal steps sound
-// about equally large; 0 when muted. (The page's sound_controls.js computes the same.)
+// about equally large; 0 when muted. (The page's sound.js computes the same.)
 inline double volumeGain(const Settings& settings) {
   if (settings.muted) {
     return 0.0;

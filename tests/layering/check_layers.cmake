@@ -2,15 +2,18 @@
 #
 #   cmake -DSOURCE=<tree to check> [-DPROJECT=<the project>] -P check_layers.cmake
 #
-# It denies by default. Every file of code under src/, support/, tools/, bench/, tests/ and
-# web/ (C and C++ sources and headers, and the scripts beside them) must lie in a folder, or be
-# a file, that has a row in the table; a C or C++ include, quoted or in angle brackets, must
-# reach its own folder, a folder or file its row names, or a library its row names (the
-# `system` library is for all). An include is found as the compiler finds it: beside the
-# file, under src/, support/ or tests/, or in a folder the row names; what is no file of
-# the tree is known by the table of libraries. PROJECT (SOURCE by default) holds the rules
-# and the files an include may reach; the check's own test points SOURCE at a small tree of
-# planted faults.
+# It denies by default. Every file of code in the tree (C and C++ sources and headers, and
+# the scripts beside them; build folders, hidden folders and the browser test's packages
+# aside) must lie in a folder, or be a file, that has a row in the table; a C or C++ include,
+# quoted or in angle brackets, must reach its own folder, a folder or file its row names, or a
+# library its row names (the `system` library is for all). An include is found as the
+# compiler finds it: beside the file, under src/, support/ or tests/, or in a folder the row
+# names; what is no file of the tree is known by the table of libraries. A file of tests/ may
+# include of a src/ folder other than the one it tests (tests/X/ tests src/X/ and its
+# subfolders) only the headers the table of public headers names. No include may close a
+# cycle, within a folder or across folders, and no rows may allow each other in a ring.
+# PROJECT (SOURCE by default) holds the rules and the files an include may reach; the
+# check's own test points SOURCE at a small tree of planted faults.
 
 cmake_minimum_required(VERSION 3.20)
 
@@ -27,9 +30,13 @@ pathsong_read_layer_table(${PROJECT}/${rules_doc})
 set(include_roots src/ support/ tests/)
 set(faults 0)
 
+set(faulty_files "")
 macro(fault text)
   message("${text}")
   math(EXPR faults "${faults} + 1")
+  if("${text}" MATCHES "^([^ :]+): ")
+    list(APPEND faulty_files ${CMAKE_MATCH_1})
+  endif()
 endmacro()
 
 function(is_project_file path out)
@@ -76,10 +83,100 @@ foreach(row IN LISTS pathsong_layer_rows)
   endforeach()
 endforeach()
 
+foreach(folder IN LISTS pathsong_public_folders)
+  foreach(header IN LISTS pathsong_public_headers_${folder})
+    if(NOT EXISTS ${PROJECT}/${header} OR NOT header MATCHES "^${folder}[^/]+$")
+      fault("${rules_doc}: the public header `${header}` of `${folder}` is no file of that folder, mend or remove it")
+    endif()
+  endforeach()
+endforeach()
+
+# The row that governs a file or folder of the tree: its own, else its folder's, or "".
+function(row_of path out)
+  get_filename_component(folder ${path} DIRECTORY)
+  if(path IN_LIST pathsong_layer_rows)
+    set(${out} ${path} PARENT_SCOPE)
+  elseif(path MATCHES "/$" OR IS_DIRECTORY ${PROJECT}/${path})
+    string(REGEX REPLACE "/?$" "/" path "${path}")
+    if(path IN_LIST pathsong_layer_rows)
+      set(${out} ${path} PARENT_SCOPE)
+    else()
+      set(${out} "" PARENT_SCOPE)
+    endif()
+  elseif("${folder}/" IN_LIST pathsong_layer_rows)
+    set(${out} "${folder}/" PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# A path from `start` back to itself along the lists edges_<node>, as "a -> b -> a", or "".
+function(cycle_through start prefix out)
+  set(queue ${${prefix}${start}})
+  set(seen ${queue})
+  foreach(node IN LISTS queue)
+    set(parent_${node} ${start})
+  endforeach()
+  while(queue)
+    list(POP_FRONT queue node)
+    if(node STREQUAL start)
+      set(path ${start})
+      set(at ${parent_${start}})
+      while(NOT at STREQUAL start)
+        list(PREPEND path ${at})
+        set(at ${parent_${at}})
+      endwhile()
+      list(PREPEND path ${start})
+      list(JOIN path " -> " path)
+      set(${out} "${path}" PARENT_SCOPE)
+      return()
+    endif()
+    foreach(next IN LISTS ${prefix}${node})
+      if(NOT next IN_LIST seen)
+        list(APPEND seen ${next})
+        list(APPEND queue ${next})
+        set(parent_${next} ${node})
+      elseif(next STREQUAL start AND NOT DEFINED parent_${start})
+        list(APPEND queue ${next})
+        set(parent_${start} ${node})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} "" PARENT_SCOPE)
+endfunction()
+
+# Rows that allow each other in a ring would let two libraries link each other.
+foreach(row IN LISTS pathsong_layer_rows)
+  set(row_edges_${row} "")
+  foreach(allowed IN LISTS pathsong_layer_allows_${row})
+    if(allowed MATCHES "/")
+      row_of(${allowed} reached_row)
+      if(reached_row AND NOT reached_row STREQUAL row)
+        list(APPEND row_edges_${row} ${reached_row})
+      endif()
+    endif()
+  endforeach()
+endforeach()
+foreach(row IN LISTS pathsong_layer_rows)
+  cycle_through(${row} row_edges_ ring)
+  if(ring)
+    fault("${rules_doc}: the rows allow each other in a ring (${ring}), so their libraries would link each other: let only one of them reach the other")
+  endif()
+endforeach()
+
+# Every folder of the tree but the hidden ones and build folders, and the files at its top.
+file(GLOB tops RELATIVE ${SOURCE} LIST_DIRECTORIES true ${SOURCE}/*)
 set(code_patterns)
-foreach(top src support tools bench tests web)
+foreach(top IN LISTS tops)
+  if(top MATCHES "^\\." OR EXISTS ${SOURCE}/${top}/CMakeCache.txt)
+    continue()
+  endif()
   foreach(ext c cpp h js mjs py sh)
-    list(APPEND code_patterns ${SOURCE}/${top}/*.${ext})
+    if(IS_DIRECTORY ${SOURCE}/${top})
+      list(APPEND code_patterns ${SOURCE}/${top}/*.${ext})
+    elseif(top MATCHES "\\.${ext}$")
+      list(APPEND code_patterns ${SOURCE}/${top})
+    endif()
   endforeach()
 endforeach()
 file(GLOB_RECURSE files RELATIVE ${SOURCE} ${code_patterns})
@@ -99,6 +196,9 @@ foreach(file IN LISTS files)
   elseif(folder IN_LIST pathsong_layer_rows)
     set(row ${folder})
   else()
+    if(folder STREQUAL "/")
+      set(folder "the top of the tree")
+    endif()
     fault("${file}: ${folder} has no row in ${rules_doc}, add one (the folder, its library, what it may include) before putting code there")
     continue()
   endif()
@@ -106,6 +206,12 @@ foreach(file IN LISTS files)
     continue()
   endif()
   set(allows "${pathsong_layer_allows_${row}}")
+  # A test tests the src/ folder of its own name and those below it.
+  set(tested "")
+  if(file MATCHES "^tests/(.+/)[^/]+$")
+    set(tested "src/${CMAKE_MATCH_1}")
+  endif()
+  set(edges_${file} "")
   list(JOIN allows ", " permitted)
   if(permitted)
     set(permitted " (its row allows its own folder and ${permitted})")
@@ -129,9 +235,13 @@ foreach(file IN LISTS files)
     if(reached)
       get_filename_component(reached_folder ${reached} DIRECTORY)
       set(reached_folder "${reached_folder}/")
+      list(APPEND edges_${file} ${reached})
       if(NOT reached_folder STREQUAL folder AND NOT reached_folder IN_LIST allows
          AND NOT reached IN_LIST allows)
         fault("${file}: #include ${written} reaches ${reached}, which `${row}` may not include${permitted}")
+      elseif(tested AND reached MATCHES "^src/" AND NOT reached_folder MATCHES "^${tested}"
+             AND NOT reached IN_LIST pathsong_public_headers_${reached_folder})
+        fault("${file}: #include ${written} reaches ${reached}, an inner header of ${reached_folder}: of a library it does not test, a test includes only the headers that library's row in the table of public headers names")
       endif()
       continue()
     endif()
@@ -148,6 +258,31 @@ foreach(file IN LISTS files)
       fault("${file}: #include ${written} is ${library}, which `${row}` may not include${permitted}")
     endif()
   endforeach()
+endforeach()
+
+# An include that closes a cycle: named on each file of it that has no other fault.
+foreach(file IN LISTS files)
+  if(NOT DEFINED edges_${file} OR file IN_LIST faulty_files)
+    continue()
+  endif()
+  cycle_through(${file} edges_ cycle)
+  if(cycle)
+    string(REPLACE " -> " ";" members "${cycle}")
+    set(folders "")
+    foreach(member IN LISTS members)
+      get_filename_component(member_folder ${member} DIRECTORY)
+      list(APPEND folders "${member_folder}/")
+    endforeach()
+    list(REMOVE_DUPLICATES folders)
+    list(LENGTH folders spread)
+    if(spread EQUAL 1)
+      set(where "within ${folders}")
+    else()
+      list(JOIN folders ", " folders)
+      set(where "across ${folders}")
+    endif()
+    fault("${file}: its includes come back to it (${cycle}), an include cycle ${where}: break it with a declaration or a header of its own")
+  endif()
 endforeach()
 
 list(LENGTH files count)

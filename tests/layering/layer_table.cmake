@@ -8,7 +8,9 @@
 # tree (with a /) and libraries (a bare name). The table of libraries has the heading row
 # "| library | known by its headers |": a name and the headers that make it, as patterns in
 # which * stands for any name without a dot or a slash. The library `system` (the standard
-# library and the POSIX headers) is for every file.
+# library and the POSIX headers) is for every file. The table of public headers has the
+# heading row "| folder | public headers |": a folder of src/ and the names of the headers in
+# it that a test of another folder may include.
 #
 # It sets, in the caller's scope:
 #   pathsong_layer_rows                 the folders and files that have a row
@@ -16,6 +18,8 @@
 #   pathsong_layer_allows_<row>         what the row's files may include
 #   pathsong_libraries                  the libraries of the second table
 #   pathsong_library_regex_<library>    one regular expression for that library's headers
+#   pathsong_public_folders             the folders of the table of public headers
+#   pathsong_public_headers_<folder>    their public headers, as paths of the tree
 
 function(pathsong_pattern_regex patterns out)
   set(alternatives "")
@@ -41,6 +45,7 @@ macro(pathsong_read_layer_table doc)
   endif()
   set(pathsong_layer_rows "")
   set(pathsong_libraries "")
+  set(pathsong_public_folders "")
   set(_table "")
   file(STRINGS "${doc}" _lines REGEX "^\\|")
   foreach(_line IN LISTS _lines)
@@ -52,6 +57,8 @@ macro(pathsong_read_layer_table doc)
       set(_table folders)
     elseif(_first STREQUAL "library")
       set(_table libraries)
+    elseif(_first STREQUAL "folder")
+      set(_table public)
     elseif(_first MATCHES "^-+$")
       # The row under a heading.
     elseif(_first MATCHES "^`" AND _table STREQUAL "folders")
@@ -68,6 +75,13 @@ macro(pathsong_read_layer_table doc)
       pathsong_backticked("${_headers}" _headers)
       list(APPEND pathsong_libraries "${_name}")
       pathsong_pattern_regex("${_headers}" "pathsong_library_regex_${_name}")
+    elseif(_first MATCHES "^`" AND _table STREQUAL "public")
+      pathsong_backticked("${_first}" _folder)
+      list(GET _cells 1 _headers)
+      pathsong_backticked("${_headers}" _headers)
+      list(TRANSFORM _headers PREPEND "${_folder}")
+      list(APPEND pathsong_public_folders "${_folder}")
+      set("pathsong_public_headers_${_folder}" "${_headers}")
     else()
       set(_table "")
     endif()

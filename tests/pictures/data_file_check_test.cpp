@@ -247,7 +247,7 @@ TEST_F(DataFileCheckTest, TerminalLinesNameTheFileAndTheFolderWithControlsEscape
        },
        "pathsong: titled.pic in ", " is not a regular file", " *** ERROR ***"},
       {"symbolic link loop", [] { fs::create_symlink("titled.pic", "titled.pic"); },
-       "Path not found in DataFileCheck: cannot open titled.pic in ",
+       "pathsong: Path not found in DataFileCheck: cannot open titled.pic in ",
        " (" + std::string(std::strerror(ELOOP)) + ")", "Path not found in DataFileCheck"},
   };
   for (const Case& c : cases) {

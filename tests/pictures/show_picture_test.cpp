@@ -98,7 +98,7 @@ TEST_F(ShowPictureTest, NoMemoryForTheWorkAreaGivesTheFatalReport) {
   EXPECT_EQ(exitStatusOf([&] { showPicture(scripted.run); }), ExitStatus::failure);
   EXPECT_EQ(failingSize, 0U) << "the work area was never asked for";
   EXPECT_EQ(scripted.host.terminalLines(),
-            std::vector<std::string>{"Out of memory in showPicture"});
+            std::vector<std::string>{"pathsong: Out of memory in showPicture"});
   bool shown = false;
   for (int row = 1; row <= kTextRows; ++row) {
     shown = shown || rowText(scripted.host.frame(), row) == "Out of memory in showPicture";

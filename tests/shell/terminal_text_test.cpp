@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -27,6 +29,33 @@ TEST(TerminalText, ControlsBecomeEscapesAndEverythingElseStays) {
   };
   for (const auto& [text, shown] : cases) {
     EXPECT_EQ(terminalText(text), shown) << text;
+  }
+}
+
+// What writeTerminalLine puts into a file of its own.
+std::string writtenLine(std::string_view text) {
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), &std::fclose);
+  writeTerminalLine(file.get(), text);
+  std::rewind(file.get());
+  std::string written;
+  for (int c = std::fgetc(file.get()); c != EOF; c = std::fgetc(file.get())) {
+    written += static_cast<char>(c);
+  }
+  return written;
+}
+
+TEST(TerminalText, EveryLineBeginsWithTheProgramsNameAndIsEscapedOnce) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"no audio device", "pathsong: no audio device"},
+      {"titled.pic is missing in /a\nb\x1b[c", "pathsong: titled.pic is missing in /a\\nb\\x1b[c"},
+      {"an escape \\x1b shown already", "pathsong: an escape \\x1b shown already"},
+      {"", "pathsong: "},
+  };
+  for (const auto& [text, line] : cases) {
+    EXPECT_EQ(terminalLine(text), line) << text;
+    EXPECT_EQ(writtenLine(text), line + "\n") << text;
+    // A line made of text that was already made safe is the same line.
+    EXPECT_EQ(terminalLine(terminalText(text)), line) << text;
   }
 }
 

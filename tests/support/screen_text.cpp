@@ -2,14 +2,12 @@
 #include "support/screen_text.h"
 
 #include "machine/font.h"
+#include "machine/key_strings.h"
 #include "machine/screen.h"
 
 namespace pathsong::testing {
 
 namespace {
-
-constexpr unsigned char kFirstPrintable = 32;
-constexpr unsigned char kLastPrintable = 126;
 
 bool cellShows(const Pixels& pixels, int row, int column, const Glyph& shape) {
   const int left = (column - 1) * kCellWidth;
@@ -29,7 +27,7 @@ bool cellShows(const Pixels& pixels, int row, int column, const Glyph& shape) {
 }  // namespace
 
 std::optional<char> cellCharacter(const Pixels& pixels, int row, int column) {
-  for (unsigned c = kFirstPrintable; c <= kLastPrintable; ++c) {
+  for (int c = kFirstPrintable; c <= kLastPrintable; ++c) {
     if (cellShows(pixels, row, column, glyph(static_cast<unsigned char>(c)))) {
       return static_cast<char>(c);
     }

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "gif_writer/gif_writer.h"
+#include "machine/colour_registers.h"
 #include "screens.h"
 
 namespace pathsong::art {
@@ -25,7 +26,7 @@ std::vector<std::uint8_t> previewPpm(const Canvas& canvas) {
   for (std::uint8_t index : canvas.pixels()) {
     const Register& c = kPalette[index];
     for (std::uint8_t component : {c.red, c.green, c.blue}) {
-      bytes.push_back(static_cast<std::uint8_t>(component * 255 / 63));
+      bytes.push_back(widenComponent(component));
     }
   }
   return bytes;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "machine/host.h"
+#include "shell/terminal_text.h"
 
 namespace pathsong {
 
@@ -82,8 +83,10 @@ class ScriptedHost final : public Host {
   const std::vector<ToneRecord>& tones() const { return tones_; }
   // How often the program slept (called waitUntil or waitForInput).
   long waits() const { return waits_; }
-  // The lines told to the terminal, kept instead of printed.
-  void tellTerminal(std::string_view line) override { terminalLines_.emplace_back(line); }
+  // The lines told to the terminal, kept as they would be printed instead of printed.
+  void tellTerminal(std::string_view line) override {
+    terminalLines_.push_back(terminalLine(line));
+  }
   const std::vector<std::string>& terminalLines() const { return terminalLines_; }
   long cursorHides() const { return cursorHides_; }
   bool graphics() const { return graphics_; }

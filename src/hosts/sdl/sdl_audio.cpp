@@ -2,12 +2,14 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <iostream>
+#include <cstdio>
+#include <string>
 #include <system_error>
 #include <utility>
 
 #include "hosts/sdl/sdl_host_impl.h"
 #include "shell/sound_level.h"
+#include "shell/terminal_text.h"
 
 namespace pathsong {
 
@@ -62,7 +64,8 @@ AudioDevice::~AudioDevice() {
 
 bool AudioDevice::probe() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !open()) {
-    std::cerr << "pathsong: no audio device (" << SDL_GetError() << "); the tones are silent\n";
+    writeTerminalLine(
+        stderr, std::string("no audio device (") + SDL_GetError() + "); the tones are silent");
     synth_.reset();
     return false;
   }

@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "hosts/sdl/sdl_host_impl.h"
-#include "machine/local_wall_clock.h"
 #include "shell/terminal_text.h"
 
 namespace pathsong {
@@ -90,6 +89,10 @@ std::unique_ptr<SdlHost> SdlHost::create(std::string& error, WindowStart start,
 SdlHost::SdlHost(Token /*token*/, std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 SdlHost::~SdlHost() = default;
+
+void SdlHost::tellTerminal(std::string_view line) {
+  writeTerminalLine(stderr, line);
+}
 
 Nanos SdlHost::monotonicNow() {
   timespec now{};

@@ -53,6 +53,7 @@ class SdlHost final : public Host {
   bool quitRequested() override;
   void startTone(double hertz, double seconds) override;
   void stopTone() override;
+  void tellTerminal(std::string_view line) override;
 
   // For the backend's own tests: whether tones reach a device, the device's sample rate,
   // and the presented frame read back as 0xRRGGBB per screen pixel.

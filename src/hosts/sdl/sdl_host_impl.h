@@ -14,7 +14,7 @@
 #include "hosts/sdl/sdl_host.h"
 #include "hosts/sdl/sdl_keys.h"
 #include "hosts/sdl/tone_synth.h"
-#include "machine/platform.h"
+#include "machine/host.h"
 #include "shell/settings.h"
 #include "shell/sound_level.h"
 

@@ -4,7 +4,6 @@
 #include <tuple>
 
 #include "machine/key_strings.h"
-#include "machine/platform.h"
 
 namespace pathsong {
 

@@ -7,7 +7,7 @@
 
 #include "hosts/web/web_page.h"
 #include "machine/colour_registers.h"
-#include "machine/local_wall_clock.h"
+#include "shell/terminal_text.h"
 
 namespace pathsong {
 
@@ -90,6 +90,10 @@ void WebHost::startTone(double hertz, double seconds) {
 
 void WebHost::stopTone() {
   pathsong_tone_stop();
+}
+
+void WebHost::tellTerminal(std::string_view line) {
+  writeTerminalLine(stderr, line);
 }
 
 void WebHost::awaitFreshRun(bool failed) {

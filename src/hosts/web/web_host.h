@@ -39,6 +39,7 @@ class WebHost final : public Host {
   bool quitRequested() override { return false; }
   void startTone(double hertz, double seconds) override;
   void stopTone() override;
+  void tellTerminal(std::string_view line) override;
 
   // After the program has ended: the page says so; the next key or click begins a fresh
   // run with nothing of the old one's input left over.

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "machine/key_strings.h"
-#include "machine/platform.h"
 
 namespace pathsong {
 

@@ -1,13 +1,11 @@
-// local_wall_clock.h -- the local time of day from the system clock, for the real backends.
-#pragma once
-
+// local_wall_clock.cpp -- the local time of day from the system clock, for the real hosts.
 #include <ctime>
 
 #include "machine/host.h"
 
 namespace pathsong {
 
-inline WallClock localWallClock() {
+WallClock localWallClock() {
   constexpr long kNanosPerHundredth = 10'000'000;
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
