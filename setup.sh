@@ -17,6 +17,8 @@ if [ "$mode" = test ]; then
   packages+=(llvm)
   # The away tests hide the game's window as a desktop would (xdotool windowunmap).
   packages+=(xdotool)
+  # The small-screen test opens the game under two window managers as well as none.
+  packages+=(twm openbox)
   # The packaging tests check the install with these and judge the Debian package.
   packages+=(desktop-file-utils appstream lintian)
   # The speech test starts a speech-dispatcher of its own.

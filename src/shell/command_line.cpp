@@ -13,11 +13,13 @@ namespace {
 
 constexpr std::string_view kVolumeOption = "--volume";
 
-void refuse(CommandLine& line, std::string_view argument, bool value) {
+// The first refusal stands: `argument`, a value for --volume or not, or no value at all.
+void refuse(CommandLine& line, std::string_view argument, bool value, bool missing = false) {
   if (line.action != CommandLineAction::refuse) {
     line.action = CommandLineAction::refuse;
     line.refused = argument;
     line.refusedValue = value;
+    line.valueMissing = missing;
   }
 }
 
@@ -46,8 +48,12 @@ CommandLine parseCommandLine(std::span<const char* const> arguments) {
     } else if (argument == kVolumeOption || argument.starts_with("--volume=")) {
       // The value follows, as the next argument or after the equals sign.
       std::string_view value;
+      if (argument == kVolumeOption && i + 1 == arguments.size()) {
+        refuse(line, "", true, true);
+        continue;
+      }
       if (argument == kVolumeOption) {
-        value = i + 1 < arguments.size() && arguments[i + 1] != nullptr ? arguments[++i] : "";
+        value = arguments[i + 1] != nullptr ? arguments[++i] : "";
       } else {
         value = argument.substr(kVolumeOption.size() + 1);
       }
@@ -93,6 +99,18 @@ std::string versionText(std::string_view version) {
   return "pathsong " + std::string(version) + "\n";
 }
 
+std::string refusalText(const CommandLine& line, std::string_view programName) {
+  const std::string name(programName);
+  if (line.valueMissing) {
+    return name + ": --volume needs a value, a whole number from 0 to 100";
+  }
+  if (line.refusedValue) {
+    return name + ": --volume takes a whole number from 0 to 100, not '" +
+           terminalText(line.refused) + "'";
+  }
+  return name + ": unknown option '" + terminalText(line.refused) + "'";
+}
+
 namespace {
 
 constexpr int kWriteFailedStatus = 1;
@@ -122,14 +140,7 @@ std::optional<int> answerWithoutPlaying(const CommandLine& line, std::string_vie
     case CommandLineAction::refuse:
       break;
   }
-  if (line.refusedValue) {
-    std::fprintf(stderr, "%.*s: --volume takes a whole number from 0 to 100, not '%s'\n",
-                 static_cast<int>(programName.size()), programName.data(),
-                 terminalText(line.refused).c_str());
-  } else {
-    std::fprintf(stderr, "%.*s: unknown option '%s'\n", static_cast<int>(programName.size()),
-                 programName.data(), terminalText(line.refused).c_str());
-  }
+  std::fprintf(stderr, "%s\n", refusalText(line, programName).c_str());
   std::fputs(usageText(programName).c_str(), stderr);
   return kUsageExitStatus;
 }

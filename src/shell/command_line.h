@@ -25,6 +25,7 @@ struct CommandLine {
   // start), for this run only.
   SettingsChoice settings;
   bool refusedValue = false;  // `refused` is a value --volume does not take
+  bool valueMissing = false;  // --volume came last, with no value after it
 };
 
 inline constexpr int kUsageExitStatus = 2;
@@ -37,6 +38,9 @@ CommandLine parseCommandLine(std::span<const char* const> arguments);
 // The usage text (several lines, ending in a line end) and the version line.
 std::string usageText(std::string_view programName);
 std::string versionText(std::string_view version);
+
+// The line (without its line end) that says why the command line was refused.
+std::string refusalText(const CommandLine& line, std::string_view programName);
 
 // For the help, the version and a refusal: prints the text (the refusal's usage on stderr)
 // and gives the exit status. Nothing for the play action.

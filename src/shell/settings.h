@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pathsong {
 
@@ -33,36 +34,58 @@ struct SettingsChoice {
   std::optional<int> volume;
   std::optional<bool> muted;
   std::optional<bool> fullScreen;
-  std::optional<bool> speak = std::nullopt;
+  std::optional<bool> speak;
 };
 
 // A volume written as digits alone, 0 to 100; nothing for anything else.
 std::optional<int> volumeFrom(std::string_view text);
 
-// The file's text for `settings`, one "name=value" a line.
+// The settings of `base` with those `choice` gives put over them.
+Settings withChoice(Settings base, const SettingsChoice& choice);
+// Every setting of `settings`, each given.
+SettingsChoice choiceOf(const Settings& settings);
+
+// What a settings file's text says, key by key: every known key with a valid value is
+// taken, whatever the other lines are, and each line that is not one (a value the key does
+// not take, a key this version does not know, no "name=value" at all) gives a problem, "line
+// N: what is wrong", with the line's own text escaped for a terminal.
+struct SettingsReading {
+  SettingsChoice choice;
+  std::vector<std::string> problems;
+};
+SettingsReading readSettings(std::string_view text);
+
+// The text of a new settings file holding `settings`, one "name=value" a line.
 std::string settingsText(const Settings& settings);
-// The settings a whole file's text holds; nothing, and `why` says what is wrong, when the
-// text is not one (a line cut short, a name or value it does not know, a setting missing).
-std::optional<Settings> parseSettings(std::string_view text, std::string& why);
+// `text` (a file as it was) with the settings `changes` gives written in: the lines of
+// those keys replaced, a key the text lacks added at the end; every other line, comments
+// and keys the game does not know among them, kept as it is.
+std::string settingsText(std::string_view text, const SettingsChoice& changes);
 
 // $XDG_CONFIG_HOME/pathsong/settings, else $HOME/.config/pathsong/settings; empty when
 // neither gives an absolute folder.
 std::string settingsPath(const char* xdgConfigHome, const char* home);
 
-// The settings file of the desktop. Every problem it meets is told on one line, and only
-// the first of a run; the game goes on.
+// The settings file of the desktop. Every problem it meets is told on a line of its own and
+// the game goes on: the lines of the file it cannot use when it is read, and a change that
+// cannot be kept once a run.
 class SettingsFile {
  public:
   using Tell = std::function<void(std::string_view line)>;
-  // An empty `path` keeps nothing (and says so at the first save).
+  // An empty `path` keeps nothing (and says so once).
   SettingsFile(std::string path, Tell tell);
 
-  // The file's settings; the defaults when it is missing (silently) or cannot be read.
+  // The file's settings over the defaults, key by key; the defaults alone when it is
+  // missing (silently) or cannot be read at all.
   Settings load();
-  // Replaces the file with one holding `settings`: written under a name of its own in the
-  // same folder and renamed over the old, so a reader (or a second game) never sees half
-  // a file. Never writes into the folder the game runs in, where its pictures are.
-  void save(const Settings& settings);
+  // Writes the settings `changes` gives into the file as it is now, every other line kept.
+  // The new file is written under a name of its own in the folder of the file (of the file
+  // a symbolic link leads to, so the link stays) and renamed over the old, so a reader (or
+  // a second game) never sees half a file; a temporary file a game left there when it was
+  // killed in the middle of a save goes too. Never writes into the folder the game runs in,
+  // where its pictures are.
+  void save(const SettingsChoice& changes);
+  void save(const Settings& settings) { save(choiceOf(settings)); }
   const std::string& path() const { return path_; }
 
  private:
@@ -70,7 +93,7 @@ class SettingsFile {
 
   std::string path_;
   Tell tell_;
-  bool told_ = false;
+  bool told_ = false;  // a change not kept, or nowhere to keep one, has been told
 };
 
 // The settings one run plays with: the file's, with the command line's choices on top for
@@ -87,7 +110,7 @@ class RememberedSettings {
   void setSpeak(bool speak);
 
  private:
-  void keep();
+  void keep(const SettingsChoice& change);
 
   SettingsFile& file_;
   Settings stored_;

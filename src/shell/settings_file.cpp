@@ -1,12 +1,16 @@
 // settings_file.cpp -- reading the settings file warily and replacing it whole.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <climits>  // PATH_MAX
 #include <cstdlib>  // mkostemp
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <utility>
 
@@ -18,7 +22,15 @@ namespace pathsong {
 namespace {
 
 constexpr mode_t kFolderMode = 0700;  // as the freedesktop.org folders are made
+constexpr std::string_view kTemporaryPrefix = ".settings-";
 constexpr std::string_view kTemporaryName = "/.settings-XXXXXX";
+// A save takes a moment; a temporary file older than this was left by a game killed in the
+// middle of one, never one another game is writing now.
+constexpr std::time_t kStaleSeconds = 60;
+// As many links as the system itself follows before it gives up (SYMLOOP_MAX).
+constexpr int kMostLinks = 40;
+// A file of nonsense could have a problem on every line; the terminal is told of this many.
+constexpr std::size_t kMostProblemsTold = 5;
 constexpr std::string_view kNowhereToKeep =
     "settings are not remembered: neither XDG_CONFIG_HOME nor HOME names a folder";
 
@@ -108,6 +120,92 @@ std::optional<std::string> readBounded(int fd) {
   return text;
 }
 
+// The whole text of the file at `path`; nothing when it cannot be used, and `why` says why
+// (left empty when there is no file: not written yet, or nothing changed so far).
+std::optional<std::string> readText(const std::string& path, std::string& why) {
+  // Without waiting (a FIFO would block the game) and checked to be a plain file before it
+  // is read: a device or a FIFO in its place is not a settings file.
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (file.get() < 0) {
+    if (errno != ENOENT) {
+      why = systemReason();
+    }
+    return std::nullopt;
+  }
+  struct stat status {};
+  if (::fstat(file.get(), &status) != 0) {
+    why = systemReason();
+    return std::nullopt;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    why = "it is not a regular file";
+    return std::nullopt;
+  }
+  std::optional<std::string> text = readBounded(file.get());
+  if (!text) {
+    why = systemReason();
+  } else if (text->size() > kMaxSettingsBytes) {
+    why = "it is far larger than a settings file";
+    text.reset();
+  }
+  return text;
+}
+
+// The file a save replaces: `path` itself, or the file its symbolic links lead to (which
+// need not exist yet); nothing, and `why` says why, when the links go round in a loop or
+// lead to something that is not a regular file (a device is never replaced).
+std::optional<std::string> fileBehindLinks(std::string path, std::string& why) {
+  for (int link = 0; link < kMostLinks; ++link) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+      return path;
+    }
+    if (!S_ISLNK(status.st_mode)) {
+      if (link > 0 && !S_ISREG(status.st_mode)) {
+        why = "its link leads to " + terminalText(path) + ", which is not a regular file";
+        return std::nullopt;
+      }
+      return path;
+    }
+    // Some file systems give a link no size: room for any path then.
+    std::string target(
+        std::max<std::size_t>(static_cast<std::size_t>(status.st_size), PATH_MAX) + 1, '\0');
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) {
+      return path;  // changed while we looked: the save's own rename will tell
+    }
+    target.resize(static_cast<std::size_t>(length));
+    path = target.starts_with('/') ? target : folderOf(path) + "/" + target;
+  }
+  why = std::strerror(ELOOP);
+  return std::nullopt;
+}
+
+bool isTemporaryName(std::string_view name) {
+  return name.size() == kTemporaryName.size() - 1 && name.starts_with(kTemporaryPrefix) &&
+         std::all_of(name.begin() + kTemporaryPrefix.size(), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Removes the temporary files of saves that never finished (the game killed in the middle
+// of one) from `folder`: plain files of ours, named as a save names them, and old.
+void removeStaleTemporaries(const std::string& folder) {
+  DIR* listing = ::opendir(folder.c_str());
+  if (listing == nullptr) {
+    return;
+  }
+  const std::time_t staleBefore = std::time(nullptr) - kStaleSeconds;
+  while (const dirent* entry = ::readdir(listing)) {
+    struct stat status {};
+    if (isTemporaryName(entry->d_name) &&
+        ::fstatat(::dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && status.st_mtime < staleBefore) {
+      ::unlinkat(::dirfd(listing), entry->d_name, 0);
+    }
+  }
+  ::closedir(listing);
+}
+
 }  // namespace
 
 SettingsFile::SettingsFile(std::string path, Tell tell)
@@ -121,46 +219,32 @@ void SettingsFile::tellOnce(const std::string& line) {
 }
 
 Settings SettingsFile::load() {
-  const auto useDefaults = [this](const std::string& why) {
-    tellOnce("the settings in " + terminalText(path_) + " are not used (" + why +
-             "); playing with the defaults");
-    return Settings{};
-  };
   if (path_.empty()) {
     tellOnce(std::string(kNowhereToKeep));
     return Settings{};
   }
-  // Without waiting (a FIFO would block the game) and checked to be a plain file before it
-  // is read: a device or a FIFO in its place is not a settings file.
-  Descriptor file(::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (file.get() < 0) {
-    if (errno == ENOENT) {
-      return Settings{};  // not written yet: the first run, or nothing changed so far
-    }
-    return useDefaults(systemReason());
-  }
-  struct stat status {};
-  if (::fstat(file.get(), &status) != 0) {
-    return useDefaults(systemReason());
-  }
-  if (!S_ISREG(status.st_mode)) {
-    return useDefaults("it is not a regular file");
-  }
-  const std::optional<std::string> text = readBounded(file.get());
-  if (!text) {
-    return useDefaults(systemReason());
-  }
-  if (text->size() > kMaxSettingsBytes) {
-    return useDefaults("it is far larger than a settings file");
-  }
   std::string why;
-  if (const std::optional<Settings> settings = parseSettings(*text, why)) {
-    return *settings;
+  const std::optional<std::string> text = readText(path_, why);
+  if (!text) {
+    if (!why.empty()) {
+      tell_(terminalLine("the settings in " + terminalText(path_) + " are not used (" + why +
+                         "); playing with the defaults"));
+    }
+    return Settings{};
   }
-  return useDefaults(why);
+  const SettingsReading reading = readSettings(*text);
+  const std::size_t told = std::min(reading.problems.size(), kMostProblemsTold);
+  for (std::size_t i = 0; i < told; ++i) {
+    tell_(terminalLine(terminalText(path_) + ", " + reading.problems[i]));
+  }
+  if (reading.problems.size() > told) {
+    tell_(terminalLine(terminalText(path_) + ": " + std::to_string(reading.problems.size() - told) +
+                       " more lines the game cannot use"));
+  }
+  return withChoice(Settings{}, reading.choice);
 }
 
-void SettingsFile::save(const Settings& settings) {
+void SettingsFile::save(const SettingsChoice& changes) {
   const auto notKept = [this](const std::string& why) {
     tellOnce("the settings could not be kept in " + terminalText(path_) + " (" + why + ")");
   };
@@ -168,15 +252,25 @@ void SettingsFile::save(const Settings& settings) {
     tellOnce(std::string(kNowhereToKeep));
     return;
   }
-  const std::string folder = folderOf(path_);
-  if (!makeFolders(folder)) {
+  if (!makeFolders(folderOf(path_))) {
     notKept(systemReason());
     return;
   }
+  std::string why;
+  const std::optional<std::string> target = fileBehindLinks(path_, why);
+  if (!target) {
+    notKept(why);
+    return;
+  }
+  const std::string folder = folderOf(*target);
   if (isWorkingFolder(folder)) {
     notKept("it is the folder the game's pictures are in");
     return;
   }
+  removeStaleTemporaries(folder);
+  // The file as it is now, not as it was at the start: the player may have edited it since.
+  std::string unused;
+  const std::string text = settingsText(readText(*target, unused).value_or(""), changes);
   // A name no other game picks (two may run at once); the rename then replaces the file
   // whole. There is no fsync: a change should never make the game stutter, and a file
   // lost in a crash only means the defaults next time.
@@ -186,7 +280,7 @@ void SettingsFile::save(const Settings& settings) {
     notKept(systemReason());
     return;
   }
-  const bool written = writeAll(file.get(), settingsText(settings));
+  const bool written = writeAll(file.get(), text);
   const int writeError = errno;
   if (!file.close() || !written) {
     const std::string why = written ? systemReason() : std::strerror(writeError);
@@ -194,7 +288,7 @@ void SettingsFile::save(const Settings& settings) {
     notKept(why);
     return;
   }
-  if (::rename(temporary.c_str(), path_.c_str()) != 0) {
+  if (::rename(temporary.c_str(), target->c_str()) != 0) {
     const std::string why = systemReason();
     ::unlink(temporary.c_str());
     notKept(why);
@@ -202,19 +296,16 @@ void SettingsFile::save(const Settings& settings) {
 }
 
 RememberedSettings::RememberedSettings(SettingsFile& file, const SettingsChoice& choice)
-    : file_(file), stored_(file.load()), current_(stored_) {
-  current_.volume = choice.volume.value_or(current_.volume);
-  current_.muted = choice.muted.value_or(current_.muted);
-  current_.fullScreen = choice.fullScreen.value_or(current_.fullScreen);
-  current_.speak = choice.speak.value_or(current_.speak);
-}
+    : file_(file), stored_(file.load()), current_(withChoice(stored_, choice)) {}
 
 void RememberedSettings::setVolume(int volume) {
   volume = std::clamp(volume, kMinVolume, kMaxVolume);
   current_.volume = volume;
   if (stored_.volume != volume) {
     stored_.volume = volume;
-    keep();
+    SettingsChoice change;
+    change.volume = volume;
+    keep(change);
   }
 }
 
@@ -222,7 +313,9 @@ void RememberedSettings::setMuted(bool muted) {
   current_.muted = muted;
   if (stored_.muted != muted) {
     stored_.muted = muted;
-    keep();
+    SettingsChoice change;
+    change.muted = muted;
+    keep(change);
   }
 }
 
@@ -230,7 +323,9 @@ void RememberedSettings::setFullScreen(bool fullScreen) {
   current_.fullScreen = fullScreen;
   if (stored_.fullScreen != fullScreen) {
     stored_.fullScreen = fullScreen;
-    keep();
+    SettingsChoice change;
+    change.fullScreen = fullScreen;
+    keep(change);
   }
 }
 
@@ -238,12 +333,15 @@ void RememberedSettings::setSpeak(bool speak) {
   current_.speak = speak;
   if (stored_.speak != speak) {
     stored_.speak = speak;
-    keep();
+    SettingsChoice change;
+    change.speak = speak;
+    keep(change);
   }
 }
 
-void RememberedSettings::keep() {
-  file_.save(stored_);
+// Only the setting that changed is written: every other line stays as the file has it.
+void RememberedSettings::keep(const SettingsChoice& change) {
+  file_.save(change);
 }
 
 }  // namespace pathsong

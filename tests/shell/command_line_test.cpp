@@ -93,6 +93,26 @@ TEST(CommandLine, SoundAndWindowOptionsChooseForThisRunOnly) {
   }
 }
 
+TEST(CommandLine, ARefusalSaysWhatWasWrong) {
+  const struct {
+    std::vector<const char*> arguments;
+    const char* told;
+  } cases[] = {
+      {{"--volume"}, "pathsong: --volume needs a value, a whole number from 0 to 100"},
+      {{"--mute", "--volume"}, "pathsong: --volume needs a value, a whole number from 0 to 100"},
+      {{"--volume="}, "pathsong: --volume takes a whole number from 0 to 100, not ''"},
+      {{"--volume", "loud"}, "pathsong: --volume takes a whole number from 0 to 100, not 'loud'"},
+      {{"--volume", "--mute"},
+       "pathsong: --volume takes a whole number from 0 to 100, not '--mute'"},
+      {{"-x", "--volume"}, "pathsong: unknown option '-x'"},
+      {{"--\x1b[2J"}, "pathsong: unknown option '--\\x1b[2J'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(shown(c.arguments));
+    EXPECT_EQ(refusalText(parseCommandLine(c.arguments), "pathsong"), c.told);
+  }
+}
+
 TEST(CommandLine, PlayingAnswersNothingAndTheOthersTheirStatus) {
   EXPECT_EQ(answerWithoutPlaying({}, "pathsong", "1.0.0"), std::nullopt);
   const auto lineOf = [](CommandLineAction action, std::string refused) {

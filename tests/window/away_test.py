@@ -6,7 +6,9 @@
 # than the five idle seconds that end a pad choice, brings it back, and answers: the pad
 # must light and the second turn's demonstration follow, not the time-out picture. Under
 # Xvfb without a window manager, unmapping the window (xdotool windowunmap) is what
-# minimising it does on a desktop.
+# minimising it does on a desktop, and the test gives the keyboard focus as a window
+# manager would: to the game's window when it shows, to another window when the player
+# turns to it.
 import os
 import signal
 import subprocess
@@ -16,9 +18,10 @@ import time
 from harness import expect_exit, game_arguments, kill_if_running, play_scenarios
 from reference import References
 from window_test import Player, start_game
-from xwindow import Failure, GameWindow, wait_for
+from xwindow import Failure, GameWindow, OtherWindow, wait_for
 
 AWAY_UNMAPPED = 8.0
+AWAY_UNFOCUSED = 8.0
 BACK_IN_SIGHT = 1.0
 
 
@@ -32,6 +35,15 @@ def unmapped(display, game, window, log):
     log(f"window unmapped for {AWAY_UNMAPPED:.0f} s")
     time.sleep(AWAY_UNMAPPED)
     xdotool(display, "windowmap", str(window.window.id))
+    window.focus()  # restored, as a window manager gives it the keyboard back
+
+
+def unfocused(display, game, window, log):
+    with OtherWindow(display.name) as other:
+        other.focus()
+        log(f"the keyboard focus on another window for {AWAY_UNFOCUSED:.0f} s")
+        time.sleep(AWAY_UNFOCUSED)
+        window.focus()
 
 
 def stopped(seconds):
@@ -47,6 +59,7 @@ def away_at_a_pad_choice(take_away, args, display, workdir, log):
     game = start_game(args.binary, workdir, display.name, os.path.join(workdir, "away.raw"))
     try:
         window = GameWindow(display.name, game.pid)
+        window.focus()
         player = Player(window, References(args.inspector, args.assets), log)
         player.through_intro()
         player.choose(icon_by_click=False, level_key="1")
@@ -59,8 +72,8 @@ def away_at_a_pad_choice(take_away, args, display, workdir, log):
         wait_for("the pad choice back in sight", player.pointer_at_rest, 5)
         time.sleep(BACK_IN_SIGHT)
         # A timed-out choice would show its picture instead and light no pad. The answer is a
-        # click: without a window manager nobody gives the mapped window the keyboard back.
-        player.answer(pad, by_key=False)
+        # key: the keyboard is the game's again.
+        player.answer(pad, by_key=True)
         log(f"pad {pad} answered after coming back")
         second = player.watch_demonstration(2)
         if second[0] != pad:
@@ -76,6 +89,7 @@ def main():
     args = game_arguments(__doc__).parse_args()
     scenarios = (
         ("unmapped at a pad choice", lambda *a: away_at_a_pad_choice(unmapped, *a)),
+        ("the focus lost at a pad choice", lambda *a: away_at_a_pad_choice(unfocused, *a)),
         ("stopped 3 s at a pad choice", lambda *a: away_at_a_pad_choice(stopped(3.0), *a)),
         ("stopped 10 s at a pad choice", lambda *a: away_at_a_pad_choice(stopped(10.0), *a)),
     )

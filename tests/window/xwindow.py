@@ -174,6 +174,13 @@ class GameWindow:
             self.dpy.sync()
             time.sleep(0.03)
 
+    def focus(self):
+        """Gives the window the keyboard focus, as a window manager does when it is chosen."""
+        wait_for("the window to be viewable",
+                 lambda: self.window.get_attributes().map_state == X.IsViewable, 5)
+        self.dpy.set_input_focus(self.window, X.RevertToParent, X.CurrentTime)
+        self.dpy.sync()
+
     def close(self):
         """Asks the window to close, as a window manager's close button does."""
         protocols = self.dpy.intern_atom("WM_PROTOCOLS")
@@ -182,3 +189,29 @@ class GameWindow:
             window=self.window, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
         self.window.send_event(event, event_mask=0)
         self.dpy.sync()
+
+
+class OtherWindow:
+    """Another application's window on the display, shown while the context lasts; focus()
+    gives it the keyboard, as a player who turns to it does."""
+
+    def __init__(self, display_name):
+        self.dpy = display.Display(display_name)
+        screen = self.dpy.screen()
+        self.window = screen.root.create_window(0, 0, 100, 100, 0, screen.root_depth,
+                                                background_pixel=screen.white_pixel)
+
+    def __enter__(self):
+        self.window.map()
+        self.dpy.sync()
+        return self
+
+    def focus(self):
+        wait_for("the other window to be viewable",
+                 lambda: self.window.get_attributes().map_state == X.IsViewable, 5)
+        self.dpy.set_input_focus(self.window, X.RevertToParent, X.CurrentTime)
+        self.dpy.sync()
+
+    def __exit__(self, *exc):
+        self.window.destroy()
+        self.dpy.close()

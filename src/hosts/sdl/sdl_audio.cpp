@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "hosts/sdl/sdl_host_impl.h"
@@ -150,7 +151,14 @@ void AudioDevice::closeIfIdle(Nanos now) {
     closesAt_ = now + kSilenceBeforeClosing;  // a buffer behind the clock: look again later
     return;
   }
-  closing_ = std::thread([id = std::exchange(id_, 0)] { SDL_CloseAudioDevice(id); });
+  const SDL_AudioDeviceID id = std::exchange(id_, 0);
+  try {
+    closing_ = std::thread([id] { SDL_CloseAudioDevice(id); });
+  } catch (const std::system_error&) {
+    // No thread can start (the user's processes at their limit): closed here, which waits
+    // for the last buffer to drain, a few milliseconds of a wait in silence.
+    SDL_CloseAudioDevice(id);
+  }
 }
 
 void SdlHost::Impl::openAudio() {

@@ -40,19 +40,42 @@ void SdlHost::Impl::windowChanged(Uint8 change) {
       return;
     case SDL_WINDOWEVENT_HIDDEN:
     case SDL_WINDOWEVENT_MINIMIZED:
-      // Out of sight (an unmapped window counts too); a window that only lost the focus
-      // is still seen and plays on.
-      input.push_back(InputEvent::visibilityAt(pumpedAt, false));
+      // Out of sight (an unmapped window counts too).
+      outOfSight = true;
+      awayChanged();
+      return;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // The player's keys go to another window now: the game cannot be answered.
+      focusLost = true;
+      awayChanged();
+      return;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      focusLost = false;
+      awayChanged();
       return;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
-      input.push_back(InputEvent::visibilityAt(pumpedAt, true));
+      outOfSight = false;
+      awayChanged();
+      keepOnTheDesktop();
       break;
+    case SDL_WINDOWEVENT_MOVED:
+      keepOnTheDesktop();
+      return;
     default:
       break;
   }
   // Exposed, resized, shown, restored: whatever the window showed must be drawn again.
   repaint = true;
+}
+
+void SdlHost::Impl::awayChanged() {
+  // A window that never had the focus (a window manager that gives it to nobody) plays on.
+  const bool away = outOfSight || focusLost;
+  if (away != toldAway) {
+    toldAway = away;
+    input.push_back(InputEvent::visibilityAt(pumpedAt, !away));
+  }
 }
 
 void SdlHost::Impl::handle(const SDL_Event& event) {

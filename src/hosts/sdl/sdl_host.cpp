@@ -1,4 +1,6 @@
 // sdl_host.cpp -- the SDL2 backend's life, clocks and waits.
+#include <poll.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -14,7 +16,8 @@ namespace pathsong {
 namespace {
 
 constexpr Nanos kNanosPerMillisecond = 1'000'000;
-// How often an endless wait looks whether a stop signal came, in milliseconds.
+// How often an endless wait looks whether a stop signal came, in milliseconds, when no
+// thread could be started to wake it.
 constexpr int kStopSignalLook = 250;
 
 // Without a window system SDL falls back to drivers that show nothing at all. Only a caller
@@ -70,6 +73,7 @@ std::unique_ptr<SdlHost> SdlHost::create(std::string& error, WindowStart start,
     return nullptr;
   }
   impl->subsystems.video = true;
+  impl->stopWatcher.start();
   const char* driver = SDL_GetCurrentVideoDriver();
   if (showsNothing(driver) && !askedFor(driver)) {
     error = "cannot open a display: no window system found " + displaysTried();
@@ -110,11 +114,15 @@ void SdlHost::waitUntil(Nanos deadline) {
     waitUntil(closes);
     impl_->audio.closeIfIdle(monotonicNow());
   }
-  timespec until{};
-  until.tv_sec = static_cast<time_t>(deadline / kNanosPerSecond);
-  until.tv_nsec = static_cast<long>(deadline % kNanosPerSecond);
-  // An absolute deadline on the monotonic clock: an interrupted sleep resumes to it.
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  // A stop signal makes its descriptor readable, which ends the sleep at once.
+  pollfd stop{stopSignalDescriptor(), POLLIN, 0};
+  for (Nanos left = deadline - monotonicNow(); left > 0 && !stopRequested();
+       left = deadline - monotonicNow()) {
+    const timespec span{static_cast<time_t>(left / kNanosPerSecond),
+                        static_cast<long>(left % kNanosPerSecond)};
+    if (::ppoll(&stop, stop.fd >= 0 ? 1 : 0, &span, nullptr) > 0) {
+      return;
+    }
   }
 }
 
@@ -136,13 +144,21 @@ void SdlHost::waitForInput(Nanos deadline) {
   // No deadline at all (or one beyond SDL's count of milliseconds): only an event wakes it.
   const Nanos millis = (left + kNanosPerMillisecond - 1) / kNanosPerMillisecond;
   const bool timed = deadline < kNever && millis < std::numeric_limits<int>::max() - 1;
-  if (timed) {
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(millis) + 1);
-  } else {
-    // A stop signal only sets its flag, and may be taken by a thread other than this one,
-    // so the endless wait looks at the flag now and then.
-    while (!stopRequested() && SDL_WaitEventTimeout(nullptr, kStopSignalLook) == 0) {
+  if (stopRequested()) {
+    return;
+  }
+  if (impl_->stopWatcher.watching()) {
+    // A stop signal wakes either wait through the watcher's event.
+    if (timed) {
+      SDL_WaitEventTimeout(nullptr, static_cast<int>(millis) + 1);
+    } else {
+      SDL_WaitEvent(nullptr);
     }
+  } else {
+    // No thread could start: a stop signal only sets its flag (SDL's wait goes on through
+    // the interruption), so the wait ends in time to look at it; the caller waits on.
+    const bool look = !timed || millis + 1 > kStopSignalLook;
+    SDL_WaitEventTimeout(nullptr, look ? kStopSignalLook : static_cast<int>(millis) + 1);
   }
   impl_->justWaited = true;
 }

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -86,10 +87,34 @@ class AudioDevice {
 // window closed), and the request itself (sdl_stop_signals.cpp).
 bool stopRequested();
 void requestStop();
+// What a caught stop signal makes readable (and leaves so), for a wait to wake on; -1
+// before catchStopSignals.
+int stopSignalDescriptor();
+
+// A thread that wakes SDL's wait for input when a stop signal comes, by an event of its
+// own, so that wait needs no periodic look at the flag.
+class StopWatcher {
+ public:
+  StopWatcher() = default;
+  ~StopWatcher();
+  StopWatcher(const StopWatcher&) = delete;
+  StopWatcher& operator=(const StopWatcher&) = delete;
+  // Starts the watch once SDL's events are up; without a caught signal, or when no thread
+  // can start, there is none.
+  void start();
+  bool watching() const { return thread_.joinable(); }
+
+ private:
+  void watch();
+
+  std::array<int, 2> ending_{-1, -1};  // written when the watch is to end
+  std::thread thread_;
+};
 
 struct SdlHost::Impl {
   QuietAlsa quietAlsa;       // outlives SDL, which may report through it to the end
   SdlSubsystems subsystems;  // SDL quits after everything below is gone
+  StopWatcher stopWatcher;
   std::unique_ptr<SDL_Window, SdlDeleter> window;
   std::unique_ptr<SDL_Renderer, SdlDeleter> renderer;
   std::unique_ptr<SDL_Texture, SdlDeleter> texture;
@@ -102,6 +127,7 @@ struct SdlHost::Impl {
   bool graphics = false;
   WindowStart windowStart = WindowStart::window;  // how the window shows the first time
   bool shownBefore = false;
+  Uint64 placedBy = 0;  // SDL's ticks until which the window manager is placing the window
 
   std::deque<InputEvent> input;  // gathered by the last pumps, not yet handed out
   FullScreenKeys fullScreenKeys;
@@ -113,6 +139,11 @@ struct SdlHost::Impl {
   // A digit given by its key's place: the text that key types, which comes after it and
   // before the next key press, is not a second key.
   bool placedKeyText = false;
+  // The game waits while the window is out of sight, and while it has lost the keyboard
+  // focus it had, as it waits when hidden; `toldAway` is what the platform was last told.
+  bool outOfSight = false;
+  bool focusLost = false;
+  bool toldAway = false;
   MouseReport pointer{};
   Nanos pumpedAt = 0;       // the stamp of what the current pump gathers
   bool justWaited = false;  // the last call was a wait, which asked the display itself
@@ -123,6 +154,8 @@ struct SdlHost::Impl {
   void openRenderer(std::uint32_t kind);
   void openAudio();
   void show();
+  // While the window is being placed: made small enough that it fits the usable desktop.
+  void keepOnTheDesktop();
   void toggleFullScreen();
   // A volume or mute key: played at once, kept in the settings.
   void changeSound(SoundKey key);
@@ -135,8 +168,10 @@ struct SdlHost::Impl {
   // Integer scaling while the window holds the whole screen, shrinking to fit below that.
   void fitScale();
   void handle(const SDL_Event& event);
-  // Closed, out of sight and back in sight, or to be drawn again.
+  // Closed, out of sight and back in sight, the focus lost and back, or to be drawn again.
   void windowChanged(Uint8 change);
+  // Tells the platform when the window goes away or comes back, in sight and focus alike.
+  void awayChanged();
   void addKey(std::string key);
   void addPointer();
 };

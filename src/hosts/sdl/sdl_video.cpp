@@ -1,10 +1,9 @@
 // sdl_video.cpp -- the window: integer scaling, full screen, presentation and read-back.
-#include <sys/resource.h>
-
 #include <algorithm>
 
 #include "hosts/sdl/sdl_full_screen.h"
 #include "hosts/sdl/sdl_host_impl.h"
+#include "hosts/sdl/sdl_process_limits.h"
 #include "hosts/sdl/sdl_window_icon.h"
 #include "hosts/sdl/sdl_x_library.h"
 #include "machine/colour_registers.h"
@@ -21,23 +20,27 @@ constexpr std::uint32_t kOpaque = 0xFF000000U;
 // picture is then shrunk to fit instead of being cut off.
 constexpr int kMinimumWidth = kScreenWidth / 4;
 constexpr int kMinimumHeight = kScreenHeight / 4;
+// How long after it first shows the window manager is taken to be placing the window.
+constexpr Uint64 kPlacingMilliseconds = 2000;
 
-int firstScale() {
+// The window's first size: the largest whole multiple of the screen that fits the usable
+// desktop comfortably, or on a desktop smaller than the screen the largest size of the
+// screen's shape that fits it as comfortably (the picture is then shrunk, never cut).
+SDL_Point firstSize() {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-    return 1;
+    return {kScreenWidth, kScreenHeight};
   }
-  const int across = static_cast<int>(usable.w * kDesktopShare) / kScreenWidth;
-  const int down = static_cast<int>(usable.h * kDesktopShare) / kScreenHeight;
-  return std::max(1, std::min(across, down));
-}
-
-// Mesa's software rasteriser, the accelerated renderer of a machine without a graphics card,
-// reserves address space by the gigabyte and does not survive an allocation that fails: under
-// a limit on the address space it may crash where SDL's own software renderer plays.
-bool addressSpaceLimited() {
-  rlimit limit{};
-  return getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+  const int roomAcross = static_cast<int>(usable.w * kDesktopShare);
+  const int roomDown = static_cast<int>(usable.h * kDesktopShare);
+  const int scale = std::min(roomAcross / kScreenWidth, roomDown / kScreenHeight);
+  if (scale >= 1) {
+    return {kScreenWidth * scale, kScreenHeight * scale};
+  }
+  // Width and height in the screen's 4:3, whichever side the room limits.
+  const int across = std::min(roomAcross, roomDown * kScreenWidth / kScreenHeight);
+  return {std::max(across, kMinimumWidth),
+          std::max(across * kScreenHeight / kScreenWidth, kMinimumHeight)};
 }
 
 std::uint32_t widen(const ColourRegister& c) {
@@ -49,11 +52,11 @@ std::uint32_t widen(const ColourRegister& c) {
 
 bool SdlHost::Impl::openWindow(std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  const int scale = firstScale();
-  window.reset(SDL_CreateWindow(
-      kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale,
-      kScreenHeight * scale, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-  if (window && !addressSpaceLimited()) {
+  const SDL_Point size = firstSize();
+  window.reset(
+      SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (window && !addressSpaceLimited() && !fewThreadsLeft()) {
     XErrorsNoted errors(window.get());
     openRenderer(SDL_RENDERER_ACCELERATED);
     if (errors.errorCame()) {
@@ -92,11 +95,46 @@ void SdlHost::Impl::show() {
   if (!shownBefore && windowStart == WindowStart::fullScreen && fullScreenOffered(window.get())) {
     SDL_SetWindowFullscreen(window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
+  if (!shownBefore) {
+    placedBy = SDL_GetTicks64() + kPlacingMilliseconds;
+  }
   shownBefore = true;
   SDL_ShowWindow(window.get());
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   repaint = true;
+  keepOnTheDesktop();
+}
+
+// A window manager places the window after it shows, and its frame takes room the first
+// size could not know of (a title bar 27 pixels high on a 240-line screen): a window it puts
+// partly below or beside the usable desktop is made small enough to fit from where it sits,
+// so the whole picture shows. Only while it is being placed: later, where the player puts
+// it is the player's business.
+void SdlHost::Impl::keepOnTheDesktop() {
+  const Uint32 flags = SDL_GetWindowFlags(window.get());
+  if (SDL_GetTicks64() > placedBy || (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    return;
+  }
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window.get())), &usable) !=
+      0) {
+    return;
+  }
+  SDL_Rect now{};
+  SDL_GetWindowPosition(window.get(), &now.x, &now.y);
+  SDL_GetWindowSize(window.get(), &now.w, &now.h);
+  const int right = usable.x + usable.w;
+  const int bottom = usable.y + usable.h;
+  if (now.x < usable.x || now.y < usable.y || now.x >= right || now.y >= bottom) {
+    return;  // put off the desktop on purpose (or on another screen): not ours to mend
+  }
+  const int width = std::max(kMinimumWidth, std::min(now.w, right - now.x));
+  const int height = std::max(kMinimumHeight, std::min(now.h, bottom - now.y));
+  if (width != now.w || height != now.h) {
+    SDL_SetWindowSize(window.get(), width, height);
+    repaint = true;
+  }
 }
 
 // Where full screen is not to be had the window stays a window: asking for it anyway would

@@ -1,6 +1,8 @@
 // sdl_backend_test.cpp -- the real backend under SDL's offscreen video and disk audio.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/sysinfo.h>
 
 #include <cmath>
 #include <complex>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "hosts/sdl/sdl_host.h"
+#include "hosts/sdl/sdl_process_limits.h"
 #include "hosts/sdl/tone_synth.h"
 #include "machine/key_strings.h"
 #include "machine/platform.h"
@@ -161,30 +164,41 @@ TEST(SdlBackend, APressAndItsReleaseInOnePumpStayTwoStampedChanges) {
   EXPECT_EQ(changes, expected);
 }
 
-TEST(SdlBackend, WindowEventsOutOfSightAndBackAreStampedChangesAndAFocusChangeIsNone) {
+// Out of sight, or without the keyboard focus the window had, the game waits: each change
+// of that is one stamped change, in order, whichever of the two comes first or goes last.
+TEST(SdlBackend, WindowEventsAwayAndBackAreStampedChanges) {
   auto host = openHost();
   ASSERT_TRUE(host);
   host->beginGraphics();
   pump(*host);
   drainInput(*host);
+  constexpr int kNone = -1;
+  constexpr int kHidden = static_cast<int>(InputEvent::Kind::hidden);
+  constexpr int kShown = static_cast<int>(InputEvent::Kind::shown);
   const struct {
     const char* name;
     Uint8 change;
-    int kind;  // -1: no change reported
-  } cases[] = {
-      {"minimised", SDL_WINDOWEVENT_MINIMIZED, static_cast<int>(InputEvent::Kind::hidden)},
-      {"hidden (unmapped)", SDL_WINDOWEVENT_HIDDEN, static_cast<int>(InputEvent::Kind::hidden)},
-      {"restored", SDL_WINDOWEVENT_RESTORED, static_cast<int>(InputEvent::Kind::shown)},
-      {"shown (mapped)", SDL_WINDOWEVENT_SHOWN, static_cast<int>(InputEvent::Kind::shown)},
-      {"focus lost: still in sight", SDL_WINDOWEVENT_FOCUS_LOST, -1},
-      {"focus gained", SDL_WINDOWEVENT_FOCUS_GAINED, -1},
-      {"exposed", SDL_WINDOWEVENT_EXPOSED, -1},
+    int kind;
+  } steps[] = {
+      {"minimised", SDL_WINDOWEVENT_MINIMIZED, kHidden},
+      {"hidden (unmapped) as well", SDL_WINDOWEVENT_HIDDEN, kNone},
+      {"restored", SDL_WINDOWEVENT_RESTORED, kShown},
+      {"shown (mapped) as well", SDL_WINDOWEVENT_SHOWN, kNone},
+      {"focus gained", SDL_WINDOWEVENT_FOCUS_GAINED, kNone},
+      {"exposed", SDL_WINDOWEVENT_EXPOSED, kNone},
+      {"focus lost: the keys go elsewhere", SDL_WINDOWEVENT_FOCUS_LOST, kHidden},
+      {"exposed without the focus", SDL_WINDOWEVENT_EXPOSED, kNone},
+      {"focus back", SDL_WINDOWEVENT_FOCUS_GAINED, kShown},
+      {"focus lost again", SDL_WINDOWEVENT_FOCUS_LOST, kHidden},
+      {"minimised without the focus", SDL_WINDOWEVENT_MINIMIZED, kNone},
+      {"restored without the focus", SDL_WINDOWEVENT_RESTORED, kNone},
+      {"and the focus back", SDL_WINDOWEVENT_FOCUS_GAINED, kShown},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
-    event.window.event = c.change;
+    event.window.event = step.change;
     SDL_PushEvent(&event);
     const Nanos before = host->monotonicNow();
     pump(*host);
@@ -195,7 +209,7 @@ TEST(SdlBackend, WindowEventsOutOfSightAndBackAreStampedChangesAndAFocusChangeIs
         EXPECT_GE(input.time, before);
       }
     }
-    EXPECT_EQ(kinds, c.kind < 0 ? std::vector<int>{} : std::vector<int>{c.kind});
+    EXPECT_EQ(kinds, step.kind == kNone ? std::vector<int>{} : std::vector<int>{step.kind});
   }
 }
 
@@ -387,6 +401,32 @@ TEST(SdlBackend, ToneSynthEveryPadAndTheBeepHaveNoInharmonicWhistle) {
       EXPECT_LE(decibels, -45.0) << hertz << " Hz at " << rate;
     }
   }
+}
+
+// The renderer is chosen by the limits the process starts under: a limit on the user's
+// processes only matters when it leaves few threads to start.
+TEST(SdlProcessLimits, FewThreadsLeftOnlyUnderATightLimitOnProcesses) {
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_NPROC, &before), 0);
+  const auto underSoftLimit = [&](rlim_t soft) {
+    rlimit limit = before;
+    limit.rlim_cur = soft;
+    EXPECT_EQ(setrlimit(RLIMIT_NPROC, &limit), 0);
+    const bool few = fewThreadsLeft();
+    EXPECT_EQ(setrlimit(RLIMIT_NPROC, &before), 0);
+    return few;
+  };
+  // No limit, or one far above every thread of the machine; one below what this process has.
+  struct sysinfo machine {};
+  ASSERT_EQ(sysinfo(&machine), 0);
+  const rlim_t ample = machine.procs + 1000;
+  if (before.rlim_max == RLIM_INFINITY) {
+    EXPECT_FALSE(underSoftLimit(RLIM_INFINITY));
+  }
+  if (before.rlim_max == RLIM_INFINITY || before.rlim_max >= ample) {
+    EXPECT_FALSE(underSoftLimit(ample));
+  }
+  EXPECT_TRUE(underSoftLimit(1));
 }
 
 }  // namespace
