@@ -38,7 +38,7 @@ esac
 build_web() {
   # Debian's Emscripten finds its optimiser's acorn module through NODE_PATH.
   NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B "$web_build_dir" -DCMAKE_BUILD_TYPE=Release \
-    -DPATHSONG_BUILD_TESTS="$1" >/dev/null
+    -DPATHSONG_BUILD_TESTS="$1" -DPATHSONG_WEB_PORT="$web_port" >/dev/null
   cmake --build "$web_build_dir" -j "$jobs"
 }
 
@@ -51,7 +51,8 @@ serve_web() {
   fi
   build_web OFF
   echo "Pathsong is served on http://127.0.0.1:$web_port/ (open it in a browser; Ctrl+C stops it)"
-  cd "$web_build_dir/site" && exec python3 -m http.server "$web_port" --bind 127.0.0.1
+  # Gzipped where it helps, checked again before a copy is used (web/serve.py).
+  exec python3 web/serve.py "$web_build_dir/site" "$web_port"
 }
 
 # --- End of the browser build.

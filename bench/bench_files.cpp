@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -92,8 +93,9 @@ std::vector<double> photoLevels(int width, int height, unsigned seed) {
   return levels;
 }
 
-// Floyd-Steinberg error diffusion of grey levels to the 16 whole levels.
-std::vector<std::uint8_t> floydSteinberg(std::vector<double> levels, int width, int height) {
+// Floyd-Steinberg error diffusion of levels from 0 to `top` to the whole levels.
+std::vector<std::uint8_t> floydSteinberg(std::vector<double> levels, int width, int height,
+                                         double top = 15.0) {
   std::vector<std::uint8_t> pixels(levels.size());
   const auto spread = [&](int x, int y, double error) {
     if (x >= 0 && x < width && y < height) {
@@ -103,7 +105,7 @@ std::vector<std::uint8_t> floydSteinberg(std::vector<double> levels, int width, 
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const double level = levels[static_cast<std::size_t>(y * width + x)];
-      const double chosen = std::clamp(std::round(level), 0.0, 15.0);
+      const double chosen = std::clamp(std::round(level), 0.0, top);
       pixels[static_cast<std::size_t>(y * width + x)] = static_cast<std::uint8_t>(chosen);
       const double error = level - chosen;
       spread(x + 1, y, error * 7 / 16);
@@ -113,6 +115,42 @@ std::vector<std::uint8_t> floydSteinberg(std::vector<double> levels, int width, 
     }
   }
   return pixels;
+}
+
+// A colour photograph-like picture dithered to 256 colours: three channels of photoLevels,
+// each Floyd-Steinberg-dithered to the levels of a colour cube of 8 reds, 8 greens and
+// 4 blues, the colour's index being red * 32 + green * 4 + blue.
+std::vector<std::uint8_t> colourPhoto(int width, int height) {
+  constexpr std::array<int, 3> kCubeLevels{8, 8, 4};
+  constexpr std::array<unsigned, 3> kSeeds{11, 12, 13};
+  std::vector<std::uint8_t> indices(static_cast<std::size_t>(width) *
+                                    static_cast<std::size_t>(height));
+  for (std::size_t channel = 0; channel < kCubeLevels.size(); ++channel) {
+    const double top = kCubeLevels[channel] - 1;
+    std::vector<double> levels = photoLevels(width, height, kSeeds[channel]);
+    for (double& level : levels) {
+      level *= top / 15.0;
+    }
+    const std::vector<std::uint8_t> dithered = floydSteinberg(levels, width, height, top);
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+      indices[i] = static_cast<std::uint8_t>(indices[i] * kCubeLevels[channel] + dithered[i]);
+    }
+  }
+  return indices;
+}
+
+// The 256-colour pictures, plain and interlaced, decoded to the 256-colour linear layout.
+void addFullColour(std::vector<BenchFile>& files, const std::string& name,
+                   const std::vector<std::uint8_t>& pixels) {
+  const std::vector<gif_writer::Rgb> fullPalette(kFullColours);
+  for (gif_writer::Interlace interlace : {gif_writer::Interlace::no, gif_writer::Interlace::yes}) {
+    gif_writer::EncodeOptions options;
+    options.interlace = interlace;
+    BenchFile& file = files.emplace_back();
+    file.name = name + (interlace == gif_writer::Interlace::yes ? "-interlaced" : "");
+    file.bytes = gif_writer::encode(kScreenWidth, kScreenHeight, pixels, fullPalette, options);
+    file.colours = kFullColours;
+  }
 }
 
 }  // namespace
@@ -153,17 +191,10 @@ std::vector<BenchFile> benchFiles() {
       file.bytes = gif_writer::encode(kScreenWidth, kScreenHeight, pixels, palette, options);
     }
   }
-  std::vector<gif_writer::Rgb> fullPalette(kFullColours);
-  const std::vector<std::uint8_t> noise256 =
-      testing::makeArt(testing::Art::noise, kScreenWidth, kScreenHeight, kFullColours, 11);
-  for (gif_writer::Interlace interlace : {gif_writer::Interlace::no, gif_writer::Interlace::yes}) {
-    gif_writer::EncodeOptions options;
-    options.interlace = interlace;
-    BenchFile& file = files.emplace_back();
-    file.name = interlace == gif_writer::Interlace::yes ? "noise256-interlaced" : "noise256";
-    file.bytes = gif_writer::encode(kScreenWidth, kScreenHeight, noise256, fullPalette, options);
-    file.colours = kFullColours;
-  }
+  addFullColour(files, "photo256-fs", colourPhoto(kScreenWidth, kScreenHeight));
+  addFullColour(
+      files, "noise256",
+      testing::makeArt(testing::Art::noise, kScreenWidth, kScreenHeight, kFullColours, 11));
   for (BenchFile& file : files) {
     greyTable(file.bytes);
     file.descriptor = ::memfd_create(file.name.c_str(), MFD_CLOEXEC);

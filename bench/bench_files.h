@@ -23,9 +23,10 @@ struct BenchFile {
 
 // The game's pictures (when the assets folder has them) and generated 640x480 art of 16
 // colours (flat, ordered-dithered, a photograph-like picture Floyd-Steinberg-dithered, noise;
-// each interlaced and not) and noise of 256 colours, interlaced and not, every one with a grey
-// colour table (entry i is (i, i, i)) so that a one-channel decode gives the colour index. Ends the
-// program when an in-memory file cannot be made.
+// each interlaced and not) and of 256 colours (a colour photograph-like picture
+// Floyd-Steinberg-dithered to a colour cube, and noise; each interlaced and not), every one
+// with a grey colour table (entry i is (i, i, i)) so that a one-channel decode gives the
+// colour index. Ends the program when an in-memory file cannot be made.
 std::vector<BenchFile> benchFiles();
 
 // Our loader's arguments for `file`: the game's for a 16-colour picture, the 256-colour linear

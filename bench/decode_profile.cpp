@@ -1,5 +1,6 @@
 // decode_profile.cpp -- decodes one benchmark picture many times with our loader alone, for
-// instruction counts under callgrind or a perf record: `decode_profile NAME [TIMES]`.
+// instruction counts under callgrind or a perf record: `decode_profile NAME [TIMES]`;
+// `decode_profile --list` names the pictures.
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,13 @@ int main(int argc, char** argv) {
   const std::string name = argv[1];
   const int times = argc > 2 ? std::atoi(argv[2]) : 1;
   const std::vector<bench::BenchFile> files = bench::benchFiles();
+  if (name == "--list") {
+    for (const bench::BenchFile& file : files) {
+      std::printf("%s\n", file.name.c_str());
+    }
+    bench::closeBenchFiles(files);
+    return 0;
+  }
   auto workArea = std::make_unique<PictureWorkArea>();
   auto indices = std::make_unique<Pixels>();
   auto spareScreen = std::make_unique<Pixels>();

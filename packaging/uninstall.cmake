@@ -11,13 +11,14 @@ foreach(file IN LISTS files)
     file(REMOVE "${file}")
   endif()
   get_filename_component(folder "${file}" DIRECTORY)
-  get_filename_component(name "${folder}" NAME)
-  if(name STREQUAL "pathsong")
+  if(folder MATCHES "/pathsong(/.*)?$")
     list(APPEND folders "${folder}")
   endif()
 endforeach()
-# Only folders named after the game: share/games, lib/games and the rest stay.
+# Only folders named after the game and those inside them: share/games, lib/games and the
+# rest stay. The inner ones go first (each sorts after the folder that holds it).
 list(REMOVE_DUPLICATES folders)
+list(SORT folders ORDER DESCENDING)
 foreach(folder IN LISTS folders)
   file(GLOB left "${folder}/*")
   if(IS_DIRECTORY "${folder}" AND NOT left)

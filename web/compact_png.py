@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 # compact_png.py -- copies PNG files with their image data deflated, for the page's download.
 #
-# The project's PNG writer stores its pixels uncompressed; a 512-pixel icon is 128 kB that way
-# and about 3 kB deflated. The pixels stay exactly as they were.
+# The project's PNG writer deflates with fixed codes only; zlib's best makes the icons a
+# little smaller again for the page's download. The pixels stay exactly as they were.
 #   compact_png.py OUT_DIR FILE...
 import os
 import struct

@@ -1,18 +1,14 @@
-// page.js -- the page's script: loads the game, sizes its canvas, hands it the tones of
-// sound.js, shows a touch player's keys, keeps the page for offline play, and says when
-// the game has ended. The game reaches these functions as Module.page (web_library.js).
+// page.js -- the page's script: loads the game, hands it the tones of sound.js and the
+// canvas that index.html lays out, presses a touch player's keys, keeps the page for offline
+// play and says how that stands, and says when the game has ended. The game reaches these functions as Module.page (web_library.js).
 'use strict';
 
 (function () {
   const WIDTH = 640;
   const HEIGHT = 480;
   const ENDED_LINE = 'Pathsong has ended. Press any key or click to play again.';
-  // A whole multiple of device pixels is kept while it fills this much of the room; below,
-  // the picture takes the exact fit, still unsmoothed.
-  const WHOLE_SHARE = 0.85;
 
   const canvas = document.getElementById('screen');
-  const stage = document.getElementById('stage');
   const notice = document.getElementById('notice');
   const warning = document.getElementById('warning');
   const context = canvas.getContext('2d', {alpha: false});
@@ -28,59 +24,19 @@
     warning.hidden = false;
   }
 
-  // The largest size at the picture's 4:3 that fits the room: a whole multiple of device
-  // pixels where one fills WHOLE_SHARE of it, else the exact fit; smoothed only below one
-  // device pixel a pixel.
-  function fitOf(room, ratio) {
-    const exact = Math.min(room.width / WIDTH, room.height / HEIGHT);
-    const whole = Math.floor(exact * ratio + 1e-9);
-    if (whole >= 1 && whole / ratio >= WHOLE_SHARE * exact) {
-      return {scale: whole / ratio, smooth: false};
-    }
-    return {scale: exact, smooth: exact * ratio < 1};
-  }
-
-  function roomIn(arrangement) {
-    document.body.classList.toggle('beside', arrangement === 'beside');
-    return {width: stage.clientWidth, height: stage.clientHeight};
-  }
-
-  // The help and the keys go below the picture or beside it, whichever leaves it larger.
-  // Beside it, the column then takes all the width the picture leaves, so that the keys
-  // and the help have room and the picture keeps to the left.
-  function fit() {
-    document.body.classList.toggle('full', !!document.fullscreenElement);
-    document.body.style.removeProperty('--side');
-    // The narrowest column beside the picture, as page.css sets it.
-    const side = parseFloat(getComputedStyle(document.body).getPropertyValue('--side'));
-    const ratio = window.devicePixelRatio || 1;
-    const below = fitOf(roomIn('below'), ratio).scale;
-    const beside = fitOf(roomIn('beside'), ratio).scale;
-    const arrangement = beside > below ? 'beside' : 'below';
-    const shown = fitOf(roomIn(arrangement), ratio);
-    canvas.classList.toggle('smooth', shown.smooth);
-    canvas.style.width = WIDTH * shown.scale + 'px';
-    canvas.style.height = HEIGHT * shown.scale + 'px';
-    if (arrangement === 'beside') {
-      const left = document.documentElement.clientWidth - Math.ceil(WIDTH * shown.scale);
-      document.body.style.setProperty('--side', Math.max(left, side) + 'px');
-    }
-  }
-
-  // A touch player gets the keys: at once where the device has touch, else at the first touch.
-  function showKeys() {
-    if (!document.body.classList.contains('touch')) {
-      document.body.classList.add('touch');
-      fit();
-    }
-  }
-
-  // An on-screen key reaches the game as the keyboard's own key would, with the same name.
+  // An on-screen key reaches the game as the keyboard's own key would, with the same name,
+  // though the key itself has the focus.
   const keys = document.getElementById('keys');
+  let pressingKey = false;
   function press(event) {
     const button = event.target.closest('button[data-key]');
     if (button) {
-      window.dispatchEvent(new KeyboardEvent('keydown', {key: button.dataset.key, bubbles: true}));
+      pressingKey = true;
+      try {
+        window.dispatchEvent(new KeyboardEvent('keydown', {key: button.dataset.key, bubbles: true}));
+      } finally {
+        pressingKey = false;
+      }
     }
   }
   keys.addEventListener('click', press);
@@ -93,6 +49,26 @@
   // Enter or Space on a focused key presses that key, not Enter or Space as well.
   keys.addEventListener('keydown', function (event) {
     if (event.key === 'Enter' || event.key === ' ') event.stopPropagation();
+  });
+
+  // Keys are the game's while it has the focus: the canvas, or the page with nothing else
+  // focused. A focused control keeps its own keys (Tab moves on, Space and Enter press it).
+  function gameHasFocus() {
+    const focused = document.activeElement;
+    return pressingKey || !focused || focused === document.body ||
+      focused === document.documentElement || focused === canvas;
+  }
+
+  // A press on the canvas or beside it gives the canvas the focus (the game's own mouse
+  // handling keeps the browser from doing so). A control or an on-screen key used with the
+  // mouse or a finger gives the focus back to the game once it has acted, so that the next
+  // key plays instead of pressing the control again; one reached by Tab keeps the focus.
+  function focusGame() {
+    canvas.focus({preventScroll: true});
+  }
+  stage.addEventListener('pointerdown', focusGame);
+  document.addEventListener('pointerup', function (event) {
+    if (event.target.closest('button, input')) setTimeout(focusGame, 0);
   });
 
   // The tones, the volume and the mute (sound.js).
@@ -124,6 +100,7 @@
     tones: sound.tones,
     audioState: sound.audioState,
     toggleFullScreen: toggleFullScreen,
+    gameHasFocus: gameHasFocus,
     toScreen: function (clientX, clientY) {
       const rect = canvas.getBoundingClientRect();
       return {x: Math.floor((clientX - rect.left) * WIDTH / rect.width),
@@ -150,30 +127,88 @@
     }
   }
 
+  // How offline play stands, in the line under the help: getting ready, ready, updated, or
+  // not available and why; 'none' leaves the line empty where the game cannot run at all.
+  const offline = document.getElementById('offline');
+  function offlineIs(state) {
+    offline.dataset.state = state;
+  }
+
+  // A worker that could not keep the build says why (the error's name); without word from
+  // it, the storage left for the page tells whether too little of it was the reason.
+  const BUILD_BYTES = 600 * 1024;  // the built folder is under 500 kB
+  let whyNotKept = null;
+  let notKeptSeen = false;
+  function sayWhyNotKept() {
+    if (whyNotKept !== null) {
+      offlineIs(whyNotKept === 'QuotaExceededError' ? 'no-storage' : 'refused');
+      return;
+    }
+    const estimate = navigator.storage && navigator.storage.estimate ?
+      navigator.storage.estimate() : Promise.reject(new Error('no estimate'));
+    estimate.then(function (storage) {
+      if (whyNotKept === null) offlineIs(storage.quota - storage.usage < BUILD_BYTES ? 'no-storage' : 'refused');
+    }, function () {
+      if (whyNotKept === null) offlineIs('refused');
+    });
+  }
+  function notKept() {
+    notKeptSeen = true;
+    sayWhyNotKept();
+  }
+
+  // Follows a worker from its install: kept and taken over (the first build, or a new one
+  // while an older build is kept), or thrown away.
+  const followed = new Set();
+  function follow(worker, replacing) {
+    if (!worker || followed.has(worker)) return;
+    followed.add(worker);
+    worker.addEventListener('statechange', function () {
+      if (worker.state === 'installed') handOver();
+      if (worker.state === 'activated') offlineIs(replacing ? 'updated' : 'ready');
+      if (worker.state === 'redundant' && !replacing) notKept();
+    });
+  }
+
   function keepForOffline() {
-    if (!('serviceWorker' in navigator)) return;
+    if (!('serviceWorker' in navigator)) {
+      offlineIs(window.isSecureContext ? 'no-worker' : 'insecure');
+      return;
+    }
+    navigator.serviceWorker.addEventListener('message', function (event) {
+      if (event.data && event.data.notKept) {
+        whyNotKept = String(event.data.notKept);
+        if (notKeptSeen) sayWhyNotKept();
+      }
+    });
     navigator.serviceWorker.register('sw.js').then(function (registered) {
       registration = registered;
       registered.addEventListener('updatefound', function () {
-        const installing = registered.installing;
-        installing.addEventListener('statechange', function () {
-          if (installing.state === 'installed') handOver();
-        });
+        follow(registered.installing, !!registered.active);
       });
+      follow(registered.installing, !!registered.active);
+      follow(registered.waiting, true);
+      if (registered.active) offlineIs('ready');
       handOver();
     }).catch(function (error) {
       console.warn('Pathsong cannot be kept for offline play: ' + error);
+      offlineIs(window.isSecureContext ? 'refused' : 'insecure');
     });
   }
 
   function load() {
     if (location.protocol === 'file:') {
-      say('This page must be served by a web server, not opened as a file: run ' +
-          '"bash setup.sh web" and open http://127.0.0.1:8000/.');
+      // The port the build was made for by `setup.sh web`.
+      const port = document.documentElement.dataset.port;
+      const command = (port === '8000' ? '' : 'PATHSONG_WEB_PORT=' + port + ' ') + 'bash setup.sh web';
+      say('This page must be served by a web server, not opened as a file: run "' + command +
+          '" and open http://127.0.0.1:' + port + '/.');
+      offlineIs('none');
       return;
     }
     if (typeof WebAssembly !== 'object') {
       say('This browser cannot run Pathsong: it has no WebAssembly.');
+      offlineIs('none');
       return;
     }
     if (!sound.available) {
@@ -202,12 +237,7 @@
     canvas.focus();
   });
   canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
-  window.addEventListener('resize', fit);
-  document.addEventListener('fullscreenchange', fit);
-  window.addEventListener('touchstart', showKeys, {capture: true, passive: true});
-  if (navigator.maxTouchPoints > 0 || window.matchMedia('(any-pointer: coarse)').matches) {
-    showKeys();
-  }
-  fit();
+  // The keys are the game's from the start, and the ring around it says so.
+  focusGame();
   load();
 })();

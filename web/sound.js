@@ -162,24 +162,10 @@ window.PathsongSound = (function () {
     if (audio && allowed) suspendSoon(TONE_FADE * 1000 + 50);
   }
 
-  // The controls: a mute button and a volume slider beside the full-screen button.
-  const controls = document.createElement('span');
-  controls.id = 'sound';
-  const muteButton = document.createElement('button');
-  muteButton.id = 'mute';
-  muteButton.type = 'button';
-  muteButton.title = 'Sound on or off (Ctrl+M)';
-  const slider = document.createElement('input');
-  slider.id = 'volume';
-  slider.type = 'range';
-  slider.min = '0';
+  // The controls beside the full-screen button, in the page from its first paint.
+  const muteButton = document.getElementById('mute');
+  const slider = document.getElementById('volume');
   slider.max = String(MAX_VOLUME);
-  slider.step = '1';
-  slider.title = 'Volume (Ctrl+Minus, Ctrl+Plus)';
-  slider.setAttribute('aria-label', 'Volume');
-  controls.append(muteButton, slider);
-  const header = document.querySelector('header');
-  (header || document.body).appendChild(controls);
 
   function show() {
     muteButton.textContent = settings.muted ? 'Sound off' : 'Sound on';

@@ -1,10 +1,11 @@
-// png_writer.cpp -- PNG chunks, a zlib stream of stored blocks, CRC-32 and Adler-32.
+// png_writer.cpp -- PNG chunks around the deflated rows, CRC-32 and Adler-32.
 #include "png_writer/png_writer.h"
 
-#include <algorithm>
 #include <array>
 #include <fstream>
 #include <string_view>
+
+#include "png_writer/deflate.h"
 
 namespace pathsong::png_writer {
 namespace {
@@ -15,7 +16,6 @@ constexpr std::uint8_t kColourTypeRgb = 2;
 constexpr std::uint8_t kBitDepthIndexed = 4;
 constexpr std::uint8_t kColourTypeIndexed = 3;
 constexpr std::uint8_t kFilterNone = 0;
-constexpr std::size_t kMaxStoredBlock = 65535;
 constexpr std::uint32_t kAdlerModulus = 65521;
 
 constexpr std::array<std::uint32_t, 256> makeCrcTable() {
@@ -47,26 +47,6 @@ void putChunk(std::vector<std::uint8_t>& out, std::string_view type,
   putBigEndian(out, crc32(std::span(out).subspan(typeAt)));
 }
 
-// A zlib stream holding `raw` in stored deflate blocks.
-std::vector<std::uint8_t> storedZlib(std::span<const std::uint8_t> raw) {
-  std::vector<std::uint8_t> out{0x78, 0x01};
-  std::size_t done = 0;
-  do {
-    const std::size_t size = std::min(kMaxStoredBlock, raw.size() - done);
-    const bool last = done + size == raw.size();
-    out.push_back(last ? 1 : 0);
-    out.push_back(static_cast<std::uint8_t>(size & 0xFF));
-    out.push_back(static_cast<std::uint8_t>(size >> 8));
-    out.push_back(static_cast<std::uint8_t>(~size & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((~size >> 8) & 0xFF));
-    out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(done),
-               raw.begin() + static_cast<std::ptrdiff_t>(done + size));
-    done += size;
-  } while (done < raw.size());
-  putBigEndian(out, adler32(raw));
-  return out;
-}
-
 struct Format {
   std::uint8_t bitDepth;
   std::uint8_t colourType;
@@ -90,7 +70,7 @@ std::vector<std::uint8_t> assemble(int width, int height, Format format,
   if (!colours.empty()) {
     putChunk(out, "PLTE", colours);
   }
-  putChunk(out, "IDAT", storedZlib(raw));
+  putChunk(out, "IDAT", zlibCompress(raw));
   putChunk(out, "IEND", {});
   return out;
 }

@@ -1,5 +1,5 @@
-// png_writer.h -- the project's one PNG writer: 8-bit RGB or 4-bit indexed colour, in stored
-// (uncompressed) deflate blocks.
+// png_writer.h -- the project's one PNG writer: 8-bit RGB or 4-bit indexed colour, deflated
+// (deflate.h), the same bytes for the same pixels.
 //
 // The tools and the tests write what a player sees through it: the picture inspector, the
 // screenshot maker and the test support's frame dumps.

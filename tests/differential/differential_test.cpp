@@ -1,6 +1,7 @@
 // differential_test.cpp -- every corpus file decodes to giflib's indices, and nothing else moves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -179,6 +180,31 @@ TEST(Differential, DecodingInPlaceDrawsWhatTheRowBufferDraws) {
     const std::vector<std::uint8_t> art = makeArt(Art::flat, width, height, 4, 5);
     corpus.push_back({"narrow" + std::to_string(width), 0, 0, width, height, palette,
                       gif_writer::encode(width, height, art, palette)});
+  }
+  // Bands of 256-colour noise, nearly all literals, between bands of one colour and of
+  // dither, plain and interlaced: literals and entries take turns at their two paths.
+  constexpr int kBandsWidth = 200;
+  constexpr int kBandsHeight = 96;
+  constexpr int kBandRows = 12;
+  const std::vector<std::uint8_t> noise = makeArt(Art::noise, kBandsWidth, kBandsHeight, 256, 7);
+  const std::vector<std::uint8_t> dither =
+      makeArt(Art::dithered, kBandsWidth, kBandsHeight, 256, 7);
+  std::vector<std::uint8_t> bands(noise.size(), 3);
+  for (int y = 0; y < kBandsHeight; ++y) {
+    const int band = (y / kBandRows) % 3;
+    const auto row = static_cast<std::ptrdiff_t>(y) * kBandsWidth;
+    if (band != 1) {
+      std::copy_n((band == 0 ? noise : dither).begin() + row, kBandsWidth, bands.begin() + row);
+    }
+  }
+  const std::vector<gif_writer::Rgb> fullPalette(256, gif_writer::Rgb{10, 20, 30});
+  for (const gif_writer::Interlace interlace :
+       {gif_writer::Interlace::no, gif_writer::Interlace::yes}) {
+    gif_writer::EncodeOptions options;
+    options.interlace = interlace;
+    corpus.push_back({interlace == gif_writer::Interlace::yes ? "bands-interlaced" : "bands", 0, 0,
+                      kBandsWidth, kBandsHeight, fullPalette,
+                      gif_writer::encode(kBandsWidth, kBandsHeight, bands, fullPalette, options)});
   }
   int compared = 0;
   for (const CorpusFile& file : corpus) {

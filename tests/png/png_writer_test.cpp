@@ -67,6 +67,54 @@ TEST(PngWriter, ImagesOfEverySizeReadBackExactly) {
   }
 }
 
+// Runs of every length from 1 to 300 in a few values, repeats at distances inside and
+// beyond deflate's 32 KiB window, and one colour throughout: what the screens and icons are
+// made of. Each reads back exactly and takes far fewer bytes than its pixels.
+TEST(PngWriter, RepetitiveImagesShrinkAndReadBackExactly) {
+  struct Case {
+    const char* what;
+    int width;
+    int height;
+    Bytes rgb;
+    std::size_t atMost;
+  };
+  const auto runs = [] {
+    Bytes rgb;
+    std::uint32_t seed = 12345;
+    for (std::size_t run = 1; rgb.size() < 640 * 480 * 3; run = run % 300 + 1) {
+      seed = seed * 1103515245u + 12345u;
+      rgb.insert(rgb.end(), run, static_cast<std::uint8_t>((seed >> 16) % 4 * 85));
+    }
+    rgb.resize(640 * 480 * 3);
+    return rgb;
+  };
+  // A block of noise repeated at `period` bytes.
+  const auto repeated = [](std::size_t period) {
+    Bytes rgb(640 * 480 * 3);
+    for (std::size_t i = 0; i < rgb.size(); ++i) {
+      const std::size_t j = i % period;
+      rgb[i] = static_cast<std::uint8_t>((j * 2654435761u) >> 13);
+    }
+    return rgb;
+  };
+  // A match of 258 bytes takes 13 bits and more: a hundredth of the pixels or less is the
+  // most deflate's fixed codes make of them.
+  constexpr std::size_t kPixelBytes = 640 * 480 * 3;
+  std::vector<Case> cases;
+  cases.push_back({"one colour", 640, 480, Bytes(kPixelBytes, 0x2A), kPixelBytes / 100});
+  cases.push_back({"runs of 1 to 300", 640, 480, runs(), kPixelBytes / 4});
+  cases.push_back({"a row repeated", 640, 480, repeated(640 * 3), 640 * 3 + kPixelBytes / 50});
+  cases.push_back({"repeats at 32 KiB", 640, 480, repeated(32767), 32767 + kPixelBytes / 50});
+  // Too far back for a match: it stays as large as its pixels, and still reads back.
+  cases.push_back({"repeats beyond the window", 640, 480, repeated(40000), kPixelBytes * 9 / 8});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes file = encodeRgb(c.width, c.height, c.rgb);
+    EXPECT_EQ(decode(file).rgb, c.rgb);
+    EXPECT_LE(file.size(), c.atMost);
+  }
+}
+
 Palette testPalette() {
   Palette palette{};
   for (int i = 0; i < kScreenColours; ++i) {

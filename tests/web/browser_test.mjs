@@ -153,6 +153,49 @@ async function hiddenRun(game, player, page, freeze) {
   log(`the second turn showed ${second}: the game went on`);
 }
 
+// The game's window loses the focus to another window (a second page brought to the front,
+// with Chromium's focus emulation off) at a pad choice, for longer than its time-out: the
+// game waits, and a key for a wrong pad pressed meanwhile is dropped. With the focus back,
+// the pad choice takes its answer and the second turn follows.
+async function unfocusedRun(game, player, page) {
+  await page.goto(game.origin);
+  await game.locate();
+  await player.awaitPicture('titled.pic', textRows(29, 30), 20000);
+  await player.throughIntro();
+  await player.choose(false, '1');
+  const pad = (await player.watchDemonstration(1))[0];
+  await waitFor('the pointer of the pad choice', () => player.pointerAtRest(), 10000);
+  const devtools = await page.context().newCDPSession(page);
+  await devtools.send('Emulation.setFocusEmulationEnabled', {enabled: false});
+  const other = await page.context().newPage();
+  try {
+    await other.bringToFront();
+    await waitFor('the window to lose the focus', () => page.evaluate(() => !document.hasFocus()), 5000);
+    // Input sent through DevTools would bring the focus back: the key is the page's own event,
+    // as one that arrives while the window is elsewhere.
+    await sleep(REACTION);
+    const wrong = String((pad % 6) + 1);
+    await page.evaluate((key) => {
+      for (const type of ['keydown', 'keyup']) {
+        window.dispatchEvent(new KeyboardEvent(type, {key, code: `Digit${key}`, bubbles: true}));
+      }
+    }, wrong);
+    await sleep(HIDDEN);
+    if (await page.evaluate(() => document.hasFocus())) throw new Failure('the window had the focus back too early');
+  } finally {
+    await page.bringToFront();
+    await other.close();
+  }
+  await waitFor('the focus back', () => page.evaluate(() => document.hasFocus()), 5000);
+  await devtools.send('Emulation.setFocusEmulationEnabled', {enabled: true});
+  log(`the window was without the focus for ${HIDDEN / 1000} s at a pad choice; a wrong key was pressed meanwhile`);
+  // A timed-out choice would show its picture instead, a wrong key the game-over picture.
+  await player.answer(pad, true);
+  const second = await player.watchDemonstration(2);
+  if (second[0] !== pad) throw new Failure(`the second turn showed ${second}, not beginning with ${pad}`);
+  log(`the second turn showed ${second}: the game waited and went on`);
+}
+
 // The page opened as a file says it must be served.
 async function fileRun(game, page) {
   await page.goto(`file://${path.resolve(game.site, 'index.html')}`);
@@ -165,7 +208,7 @@ async function fileRun(game, page) {
 async function highDensityRun(game, page) {
   const devtools = await page.context().newCDPSession(page);
   await devtools.send('Emulation.setDeviceMetricsOverride',
-    {width: 720, height: 600, deviceScaleFactor: 2, mobile: false});
+    {width: 720, height: 640, deviceScaleFactor: 2, mobile: false});
   await page.goto(game.origin);
   const shown = await waitFor('the canvas to fit', () => page.evaluate(() => {
     const canvas = document.getElementById('screen');
@@ -227,6 +270,7 @@ await runScenarios(({page, origin, values}) => {
   return [['play', () => playRun(game, player, page)],
     ['hidden', () => hiddenRun(game, player, page, false)],
     ['hidden and frozen', () => hiddenRun(game, player, page, true)],
+    ['window without the focus', () => unfocusedRun(game, player, page)],
     ['file', () => fileRun(game, page)],
     ['full screen', () => fullScreenRun(game, player, page)],
     ['high density', () => highDensityRun(game, page)],

@@ -5,6 +5,7 @@ import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { readPng } from './png.mjs';
 
 export const WIDTH = 640, HEIGHT = 480;
@@ -317,11 +318,11 @@ export const WATCH_SCRIPT = () => {
   wait();
 };
 
-// Python's own server on the built folder, on a free loopback port, as `bash setup.sh web` serves it.
+// The built folder on a free loopback port, as `bash setup.sh web` serves it (web/serve.py).
+const SERVER = fileURLToPath(new URL('../../web/serve.py', import.meta.url));
 export function serve(site) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1'],
-      {cwd: site, stdio: ['ignore', 'pipe', 'ignore']});
+    const server = spawn('python3', ['-u', SERVER, site, '0'], {stdio: ['ignore', 'pipe', 'ignore']});
     server.on('error', reject);
     let out = '';
     server.stdout.on('data', (chunk) => {

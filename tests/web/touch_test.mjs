@@ -19,9 +19,17 @@ import { runScenarios } from './scenarios.mjs';
 import { FRAMES_SCRIPT, TouchPage, emulate } from './touch_page.mjs';
 
 const PHONES = [{width: 390, height: 844, ratio: 3}, {width: 844, height: 390, ratio: 3}];
-const SCREENS = [...PHONES, {width: 1536, height: 730, ratio: 1.25}, {width: 1366, height: 657, ratio: 1},
-  {width: 1920, height: 1080, ratio: 1}];
+// 4:3 tablets both ways, and short phones held sideways, where the help is hardest to fit.
+const TABLETS = [{width: 1024, height: 768, ratio: 2}, {width: 768, height: 1024, ratio: 2}];
+const SHORT_PHONES = [{width: 667, height: 375, ratio: 2}, {width: 653, height: 280, ratio: 2.625}];
+const TOUCH_SCREENS = [...PHONES, ...TABLETS, ...SHORT_PHONES];
+const SCREENS = [...TOUCH_SCREENS, {width: 1536, height: 730, ratio: 1.25}, {width: 1366, height: 657, ratio: 1},
+  {width: 1920, height: 1080, ratio: 1}, {width: 1024, height: 768, ratio: 1}];
 const WHOLE_SHARE = 0.85;
+// The picture takes at least this much of the screen's limiting side on the phones and the
+// tablets (a phone 280 pixels high has no room for it beside the keys and the help).
+const GOOD_SHARE = 0.85;
+const HOLDS_GOOD_SHARE = [...PHONES, ...TABLETS, SHORT_PHONES[0]];
 const MIDDLE = [320, 240];
 
 // A demonstration as the player hears it: each pad's tone (500 Hz a pad number) asked for
@@ -166,8 +174,14 @@ async function measureCanvas(page) {
     const canvas = document.getElementById('screen');
     const keys = [...document.querySelectorAll('#keys button')].map(rectOf).filter((r) => r.width > 0);
     const header = rectOf(document.querySelector('header'));
-    const panel = rectOf(document.getElementById('panel'));
-    return {canvas: rectOf(canvas), stage: rectOf(document.getElementById('stage')), keys, header, panel,
+    const panelElement = document.getElementById('panel');
+    const panel = rectOf(panelElement);
+    // The help in the wording shown, and whether the panel holds more than it shows.
+    const help = [...panelElement.querySelectorAll('p span')].filter((e) => e.getClientRects().length > 0 &&
+      getComputedStyle(e).visibility === 'visible').map(rectOf);
+    const cut = panelElement.scrollHeight > panelElement.clientHeight + 1 || panelElement.scrollWidth > panelElement.clientWidth + 1;
+    return {canvas: rectOf(canvas), stage: rectOf(document.getElementById('stage')), keys, header, panel, help, cut,
+      brief: document.body.classList.contains('brief'),
       rendering: getComputedStyle(canvas).imageRendering, ratio: devicePixelRatio,
       viewport: {width: innerWidth, height: innerHeight}};
   });
@@ -175,9 +189,17 @@ async function measureCanvas(page) {
 
 const overlaps = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
 
+// In the page from its start: the layout shifts as a measure of how much the page moved.
+const SHIFTS_SCRIPT = () => {
+  window.pathsongShifts = 0;
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) if (!entry.hadRecentInput) window.pathsongShifts += entry.value;
+  }).observe({type: 'layout-shift', buffered: true});
+};
+
 async function sizes(game) {
   for (const screen of SCREENS) {
-    const touch = PHONES.includes(screen);
+    const touch = TOUCH_SCREENS.includes(screen);
     await emulate(game.devtools, screen, touch);
     await game.page.goto(game.origin);
     const seen = await waitFor('the canvas to fit', async () => {
@@ -196,6 +218,15 @@ async function sizes(game) {
       throw new Failure(`expected ${WIDTH * want.scale} x ${HEIGHT * want.scale}, ${want.rendering}`);
     }
     if (seen.canvas.width !== m.canvas.width) throw new Failure('the canvas changed size after the page settled');
+    const shifts = await game.page.evaluate(() => window.pathsongShifts);
+    log(`  help ${m.brief ? 'brief' : 'long'}${m.cut ? ', CUT' : ''}; layout shift ${shifts.toFixed(4)}`);
+    if (shifts > 0.01) throw new Failure(`the page moved as it opened (layout shift ${shifts.toFixed(3)})`);
+    if (HOLDS_GOOD_SHARE.includes(screen) && share < GOOD_SHARE - 1e-9) {
+      throw new Failure(`the picture takes ${(share * 100).toFixed(1)} % of the limiting side, under ${GOOD_SHARE * 100} %`);
+    }
+    const inside = (r) => r.left > m.panel.left - 0.5 && r.right < m.panel.right + 0.5 && r.top > m.panel.top - 0.5 &&
+      r.bottom < Math.min(m.panel.bottom, m.viewport.height) + 0.5;
+    if (m.cut || m.help.length === 0 || !m.help.every(inside)) throw new Failure('the help is cut short');
     const onScreen = (r) => r.left > -0.5 && r.top > -0.5 && r.right < m.viewport.width + 0.5 && r.bottom < m.viewport.height + 0.5;
     for (const k of m.keys) {
       if (k.width < 44 || k.height < 44 || overlaps(k, m.canvas)) throw new Failure(`a key at ${JSON.stringify(k)} is too small or covers the picture`);
@@ -226,11 +257,24 @@ async function fullScreen(game, player) {
   await waitFor('the page again', () => game.page.evaluate(() => !document.fullscreenElement), 5000);
 }
 
+// The line that says how offline play stands, as it shows now.
+const offlineLine = (page) => page.evaluate(() =>
+  [...document.querySelectorAll('#offline span')].filter((e) => getComputedStyle(e).visibility === 'visible')
+    .map((e) => e.textContent).join(''));
+const READY_LINE = 'Ready to play offline.';
+const UPDATED_LINE = 'Updated: a reload plays the new version.';
+const NO_STORAGE_LINE = 'Offline play is not available here: too little storage.';
+async function awaitOfflineLine(page, line) {
+  await waitFor(`the line "${line}"`, async () => (await offlineLine(page)) === line, 10000);
+  log(`the page says: ${line}`);
+}
+
 // After one load the server goes; a reload still reaches the title.
 async function offline(game, player, server) {
   await game.page.goto(game.origin);
   await waitFor('the service worker', () => game.page.evaluate(async () =>
     !!(await navigator.serviceWorker.ready).active), 10000);
+  await awaitOfflineLine(game.page, READY_LINE);
   await player.awaitPrompt('titled.pic', [29, 30]);
   server.kill();
   await sleep(500);
@@ -261,6 +305,7 @@ async function newBuild(game, player, site) {
     await player.awaitPrompt('titled.pic', [29, 30]);
     if (await build() !== 'kept') throw new Failure('the load after a new build did not run the kept one');
     await waitFor('the new build to take over', async () => (await cacheNames()) === 'pathsong-next', 10000);
+    await awaitOfflineLine(game.page, UPDATED_LINE);
     await game.page.reload();
     await player.awaitPrompt('titled.pic', [29, 30]);
     if (await build() !== 'next') throw new Failure('the second load after a new build did not run it');
@@ -271,10 +316,26 @@ async function newBuild(game, player, site) {
   }
 }
 
+// With a storage quota of 1000 bytes the build cannot be kept: the page says so, and why,
+// and the game plays all the same.
+async function noStorage(game, player, site) {
+  const {server, origin} = await serve(site);
+  try {
+    await game.devtools.send('Storage.overrideQuotaForOrigin', {origin, quotaSize: 1000});
+    await game.page.goto(origin);
+    await awaitOfflineLine(game.page, NO_STORAGE_LINE);
+    await player.awaitPrompt('titled.pic', [29, 30]);
+  } finally {
+    await game.devtools.send('Storage.overrideQuotaForOrigin', {origin});
+    server.kill();
+  }
+}
+
 const median = (values) => values[Math.floor(values.length / 2)];
 
 await runScenarios(async ({page, origin, server, values}) => {
   await page.addInitScript(FRAMES_SCRIPT);
+  await page.addInitScript(SHIFTS_SCRIPT);
   const game = new TouchPage(page, await page.context().newCDPSession(page));
   game.origin = origin;
   const player = new Player(game, new References(values.inspector, values.assets));
@@ -289,5 +350,6 @@ await runScenarios(async ({page, origin, server, values}) => {
     () => byTouch(screen, PHONES[1 - i])]);
   return [...games,
     ['sizes', () => sizes(game)], ['full screen', () => fullScreen(game, player)],
-    ['offline', () => offline(game, player, server)], ['new build', () => newBuild(game, player, values.site)]];
+    ['offline', () => offline(game, player, server)], ['new build', () => newBuild(game, player, values.site)],
+    ['offline without storage', () => noStorage(game, player, values.site)]];
 });

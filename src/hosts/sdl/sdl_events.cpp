@@ -67,7 +67,7 @@ void SdlHost::Impl::handle(const SDL_Event& event) {
       windowChanged(event.window.event);
       break;
     case SDL_TEXTINPUT:
-      if (afterSoundKey) {
+      if (afterSoundKey || std::exchange(placedKeyText, false)) {
         break;
       }
       // Each character of the typed text is a key; the game knows printable ASCII only.
@@ -78,6 +78,7 @@ void SdlHost::Impl::handle(const SDL_Event& event) {
       }
       break;
     case SDL_KEYDOWN:
+      placedKeyText = false;
       if (toggle == ToggleKey::toggle) {
         toggleFullScreen();
       } else if (toggle == ToggleKey::held) {
@@ -85,6 +86,9 @@ void SdlHost::Impl::handle(const SDL_Event& event) {
       } else if (const SoundKey sound = soundKeyOf(event.key.keysym); sound != SoundKey::none) {
         changeSound(sound);
         soundKeyText = true;
+      } else if (auto digit = digitByPlaceOf(event.key.keysym)) {
+        addKey(std::move(*digit));
+        placedKeyText = true;
       } else if (auto key = keyStringOf(event.key.keysym)) {
         addKey(std::move(*key));
       }

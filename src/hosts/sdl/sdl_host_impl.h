@@ -108,6 +108,9 @@ struct SdlHost::Impl {
   Settings sound{};
   RememberedSettings* remembered = nullptr;
   bool soundKeyText = false;  // the text a volume key may make right after it is not a key
+  // A digit given by its key's place: the text that key types, which comes after it and
+  // before the next key press, is not a second key.
+  bool placedKeyText = false;
   MouseReport pointer{};
   Nanos pumpedAt = 0;       // the stamp of what the current pump gathers
   bool justWaited = false;  // the last call was a wait, which asked the display itself

@@ -63,6 +63,21 @@ std::optional<std::string> keyStringOf(const SDL_Keysym& key) {
   return std::nullopt;
 }
 
+std::optional<std::string> digitByPlaceOf(const SDL_Keysym& key) {
+  // AltGr is Right Alt, or the mode switch on some systems.
+  if ((key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI | KMOD_MODE)) != 0) {
+    return std::nullopt;
+  }
+  // SDL numbers the top row 1 to 9, then 0.
+  if (key.scancode >= SDL_SCANCODE_1 && key.scancode <= SDL_SCANCODE_9) {
+    return std::string(1, static_cast<char>('1' + (key.scancode - SDL_SCANCODE_1)));
+  }
+  if (key.scancode == SDL_SCANCODE_0) {
+    return std::string(1, '0');
+  }
+  return std::nullopt;
+}
+
 SoundKey soundKeyOf(const SDL_Keysym& key) {
   if ((key.mod & KMOD_CTRL) == 0 || (key.mod & KMOD_ALT) != 0) {
     return SoundKey::none;

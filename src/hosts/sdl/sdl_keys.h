@@ -15,6 +15,12 @@ namespace pathsong {
 // Tab, the cursor block and F1 to F12); nothing for keys that give text or none at all.
 std::optional<std::string> keyStringOf(const SDL_Keysym& key);
 
+// The digit a key press gives by its place: the keys in the places of 1 to 9 and 0 on the top
+// row give their digit on every layout (where French and Belgian layouts type & é " ' ( -
+// without Shift), with or without Shift, unless Ctrl, Alt or the system key is held; nothing
+// for every other key, which gives what it types. The keypad's digits come as typed text.
+std::optional<std::string> digitByPlaceOf(const SDL_Keysym& key);
+
 // The volume or mute key a press is, if any: Ctrl (without Alt) with M, with Minus or the
 // keypad's Minus (quieter), with Plus, Equals or the keypad's Plus (louder).
 SoundKey soundKeyOf(const SDL_Keysym& key);

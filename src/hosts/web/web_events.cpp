@@ -27,7 +27,8 @@ WebHost& hostOf(void* data) {
 
 EM_BOOL onKeyDown(int /*type*/, const EmscriptenKeyboardEvent* event, void* data) {
   const WebKeyMeaning meaning =
-      meaningOf({event->key, event->altKey != 0, event->ctrlKey != 0 || event->metaKey != 0});
+      meaningOf({event->key, event->altKey != 0, event->ctrlKey != 0 || event->metaKey != 0,
+                 event->code, pathsong_game_has_focus() != 0});
   if (meaning.fullScreenToggle) {
     pathsong_toggle_full_screen();
   } else if (meaning.soundKey != SoundKey::none) {

@@ -55,7 +55,8 @@ class WebHost final : public Host {
   // The finger at screen pixel (x, y), down or lifted, counting from `at`.
   void fingerAt(Nanos at, int x, int y, bool down);
   FingerPointer& finger() { return finger_; }
-  // The page went out of sight (hidden, frozen, put away) or came back.
+  // The page went out of sight (hidden, frozen, put away) or its window lost the focus, or
+  // it came back.
   void visibilityChanged(bool shown);
 
  private:

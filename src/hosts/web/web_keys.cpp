@@ -3,6 +3,7 @@
 
 #include <array>
 #include <charconv>
+#include <optional>
 #include <utility>
 
 #include "machine/key_strings.h"
@@ -13,12 +14,15 @@ namespace {
 
 constexpr int kFunctionKeys = 12;
 
-constexpr std::array<std::pair<std::string_view, char>, 4> kControlKeys{{
+// Tab is not among them: on the page it moves the focus between the game and the controls.
+constexpr std::array<std::pair<std::string_view, char>, 3> kControlKeys{{
     {"Escape", kEscape},
     {"Enter", kEnter},
     {"Backspace", kBackspace},
-    {"Tab", kTab},
 }};
+
+// The place of the top row's digits: "Digit0" to "Digit9".
+constexpr std::string_view kDigitPlace = "Digit";
 
 constexpr std::array<std::pair<std::string_view, ScanCode>, 10> kScanCodeKeys{{
     {"ArrowUp", ScanCode::up},
@@ -61,6 +65,18 @@ SoundKey soundKeyOf(std::string_view key) {
   return SoundKey::none;
 }
 
+// The digit of a top-row key's place, if `code` is one.
+std::optional<char> digitOfPlace(std::string_view code) {
+  if (code.size() != kDigitPlace.size() + 1 || !code.starts_with(kDigitPlace)) {
+    return std::nullopt;
+  }
+  const char digit = code.back();
+  if (digit < '0' || digit > '9') {
+    return std::nullopt;
+  }
+  return digit;
+}
+
 }  // namespace
 
 WebKeyMeaning meaningOf(const WebKey& key) {
@@ -75,6 +91,14 @@ WebKeyMeaning meaningOf(const WebKey& key) {
     // Ctrl+R, Ctrl+W and their kind stay the browser's; the game reads no Control keys.
     meaning.soundKey = key.alt ? SoundKey::none : soundKeyOf(key.key);
     meaning.keepFromBrowser = meaning.soundKey != SoundKey::none;
+    return meaning;
+  }
+  if (!key.toGame) {
+    return meaning;  // the focused control's key
+  }
+  if (const auto digit = digitOfPlace(key.code); digit && !key.alt) {
+    meaning.keyString = std::string(1, *digit);
+    meaning.keepFromBrowser = true;
     return meaning;
   }
   if (key.key.size() == 1 && isPrintable(key.key.front())) {

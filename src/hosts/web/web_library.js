@@ -39,19 +39,33 @@ mergeInto(LibraryManager.library, {
   },
 
   // Calls callback(data, shown) whenever the page goes out of sight (hidden, frozen, put
-  // away in the back-forward cache) or comes back, shown meaning it is visible again.
+  // away in the back-forward cache) or its window loses the focus, and when it comes back,
+  // shown meaning it is visible and (once it has had the focus) focused again.
   pathsong_watch_visibility__sig: 'vii',
   pathsong_watch_visibility: function(callback, data) {
-    function tell(shown) {
-      {{{ makeDynCall('vii', 'callback') }}}(data, shown ? 1 : 0);
+    function tell(on) {
+      {{{ makeDynCall('vii', 'callback') }}}(data, on ? 1 : 0);
     }
-    var visible = function() { return document.visibilityState === 'visible'; };
-    document.addEventListener('visibilitychange', function() { tell(visible()); });
+    // The window counts as focused until it says it has lost the focus: a page opened
+    // without it (behind another window, say) still plays.
+    var focused = true;
+    var shown = function() { return document.visibilityState === 'visible' && focused; };
+    var update = function() { tell(shown()); };
+    function focus(has) {
+      return function(event) {
+        if (event.target !== window) return;  // an element's focus, not the window's
+        focused = has;
+        update();
+      };
+    }
+    window.addEventListener('blur', focus(false));
+    window.addEventListener('focus', focus(true));
+    document.addEventListener('visibilitychange', update);
     document.addEventListener('freeze', function() { tell(false); });
-    document.addEventListener('resume', function() { tell(visible()); });
+    document.addEventListener('resume', update);
     window.addEventListener('pagehide', function() { tell(false); });
-    window.addEventListener('pageshow', function() { tell(visible()); });
-    if (!visible()) tell(false);
+    window.addEventListener('pageshow', update);
+    if (!shown()) tell(false);
   },
 
   pathsong_present__sig: 'vi',
@@ -88,6 +102,12 @@ mergeInto(LibraryManager.library, {
   pathsong_toggle_full_screen__sig: 'v',
   pathsong_toggle_full_screen: function() {
     Module.page.toggleFullScreen();
+  },
+
+  // 1 while keys are the game's (the canvas or nothing else has the focus), else 0.
+  pathsong_game_has_focus__sig: 'i',
+  pathsong_game_has_focus: function() {
+    return Module.page.gameHasFocus() ? 1 : 0;
   },
 
   // A client position in CSS pixels, as screen pixels 0..639 x 0..479 of the canvas.

@@ -11,6 +11,8 @@ void pathsong_tone_start(double hertz, double seconds);
 void pathsong_tone_stop();
 void pathsong_sound_key(int key);
 void pathsong_toggle_full_screen();
+// 1 while keys are the game's: the canvas or nothing else on the page has the focus.
+int pathsong_game_has_focus();
 void pathsong_to_screen(double clientX, double clientY, int* x, int* y);
 void pathsong_ended(int failed);
 void pathsong_begun();

@@ -15,6 +15,11 @@ namespace pathsong {
 namespace {
 
 constexpr int kMaxMinimumCodeSize = 11;  // larger sizes would need codes above 12 bits
+// The fewest entries a call adds by which the path of the next is chosen, and the pixels a
+// code (kMixedPixels over kMixedCodes) below which literals take a path of their own.
+constexpr unsigned kJudgedCodes = 32;
+constexpr unsigned kMixedPixels = 3;
+constexpr unsigned kMixedCodes = 2;
 
 // Why decodeCodes handed back.
 enum class CodesStop : std::uint8_t { rowFull, subBlockUsedUp, endCode, badCode };
@@ -42,24 +47,26 @@ PictureStatus setUpCodes(PictureWorkArea& area) {
 
 // Adds `entry` at nextCode, if the table has room, and widens the codes when the entry fills
 // the codes of the current width. The last entry, 4095, leaves the codes at 12 bits; a full
-// table stays as it is until the next clear code.
+// table stays as it is until the next clear code. Below the width's edge it is one store.
 void addEntry(PictureWorkArea& area, unsigned& nextCode, lzw::CodeWidth& width,
               std::uint32_t entry) {
-  if (nextCode >= kMaxCodes - 1) [[unlikely]] {
-    if (nextCode == kMaxCodes - 1) {
-      area.codeTable[nextCode] = entry;
-      ++nextCode;
+  if (nextCode >= width.edge) [[unlikely]] {
+    if (nextCode > lzw::CodeWidth::kLastCode) {
+      return;
     }
-    return;
+    if (width.fills(nextCode)) {
+      width = lzw::CodeWidth::of(width.bits + 1, width.bits);
+    }
   }
   area.codeTable[nextCode] = entry;
   ++nextCode;
-  width.grow(nextCode);
 }
 
 // Decodes codes into `strings` (TableStrings or ShownStrings) until the row is full, the
-// sub-block is used up or the data ends.
-template <class Strings>
+// sub-block is used up or the data ends. With kLiteralsApart a literal takes a path of its
+// own, one store, at the price of a test that the processor cannot foretell where literals
+// and entries come mixed; without it, literals are copied like entries (ShownStrings only).
+template <bool kLiteralsApart, class Strings>
 CodesStop decodeCodes(PictureWorkArea& area, Strings& strings) {
   const unsigned clearCode = area.firstFreeCode - 2u;
   const unsigned endCode = clearCode + 1;
@@ -71,20 +78,33 @@ CodesStop decodeCodes(PictureWorkArea& area, Strings& strings) {
   strings.placeWaiting();
 
   CodesStop stop = CodesStop::rowFull;
+  // Codes left before the next refill: a refill from eight bytes leaves at least 56 bits, four
+  // codes of any width, so the refill comes every fourth code, a pattern the processor
+  // follows. Near the sub-block's end it comes every code, and tells when the bits run out.
+  unsigned codesBeforeRefill = 0;
   while (!strings.rowFull()) {
-    if (reader.bitCount < width.bits) {
-      reader.refill(area.fileBuffer.data());
-      if (reader.bitCount < width.bits) {
-        stop = CodesStop::subBlockUsedUp;
-        break;
+    if (codesBeforeRefill == 0) {
+      if (reader.hasEightBytes()) [[likely]] {
+        reader.refillFromEight(area.fileBuffer.data());
+        codesBeforeRefill = lzw::kCodesAfterRefill;
+      } else {
+        reader.refillNearEnd(area.fileBuffer.data());
+        if (reader.bitCount < width.bits) {
+          stop = CodesStop::subBlockUsedUp;
+          break;
+        }
+        codesBeforeRefill = 1;
       }
     }
+    --codesBeforeRefill;
     const unsigned code = reader.take(width);
-    // Straight after a clear code nextCode is the end code: only a literal is then taken,
-    // and its entry goes to the end code's slot, which no code reads.
-    if (code < clearCode) {
+    // Every code below nextCode but the clear and end codes is a literal or an entry, which
+    // take one path unless literals take their own. Straight after a clear code nextCode is
+    // the end code: only a literal is then taken, and its entry goes to the end code's slot,
+    // which no code reads.
+    if (kLiteralsApart && code < clearCode) {
       addEntry(area, nextCode, width, strings.placeLiteral(code));
-    } else if (code > endCode && code < nextCode) {
+    } else if (code < nextCode && code - clearCode > 1) [[likely]] {
       addEntry(area, nextCode, width, strings.placeCode(code));
     } else if (code == clearCode) {
       nextCode = lzw::afterClear(clearCode);
@@ -111,19 +131,38 @@ CodesStop decodeCodes(PictureWorkArea& area, Strings& strings) {
 }
 
 // Decodes into the display itself when the rows land there unchanged, else into the row
-// buffer.
+// buffer. On the display, literals take their own path while the last call made fewer than
+// kMixedPixels pixels a code over kMixedCodes (as in noise of many colours, nearly all
+// literals), and the path of entries otherwise. A call is judged by the entries it added,
+// when they are enough to judge by: a call can end after a few codes, where a sub-block
+// ends, and a clear code or a full table stops the count.
+template <bool kInterlaced>
+CodesStop decodeShown(DecodeContext& context) {
+  PictureWorkArea& area = context.area;
+  const unsigned rowPosition = area.rowPosition;
+  const unsigned nextCode = area.nextCode;
+  CodesStop stop = CodesStop::rowFull;
+  {
+    lzw::ShownStrings<kInterlaced> strings(area, inPlaceImage(context));
+    stop = area.literalsApart != 0 ? decodeCodes<true>(area, strings)
+                                   : decodeCodes<false>(area, strings);
+  }
+  // Each call stays within one row.
+  const unsigned pixels = area.rowPosition - rowPosition;
+  if (area.nextCode >= nextCode + kJudgedCodes) {
+    const unsigned codes = area.nextCode - nextCode;
+    area.literalsApart = kMixedCodes * pixels < kMixedPixels * codes ? kFlagSet : 0;
+  }
+  return stop;
+}
+
 CodesStop decodeCodes(DecodeContext& context) {
   PictureWorkArea& area = context.area;
   if (area.rowsInPlace != 0) {
-    if (area.isInterlaced != 0) {
-      lzw::ShownStrings<true> strings(area, inPlaceImage(context));
-      return decodeCodes(area, strings);
-    }
-    lzw::ShownStrings<false> strings(area, inPlaceImage(context));
-    return decodeCodes(area, strings);
+    return area.isInterlaced != 0 ? decodeShown<true>(context) : decodeShown<false>(context);
   }
   lzw::TableStrings strings(area);
-  return decodeCodes(area, strings);
+  return decodeCodes<true>(area, strings);
 }
 
 // The status of a load that ends before its rows are all decoded: a row decoded in place
@@ -143,7 +182,9 @@ PictureStatus decodeImage(DecodeContext& context) {
     return status;
   }
   chooseRowsInPlace(context);
-  if (area.rowsInPlace == 0) {
+  if (area.rowsInPlace != 0) {
+    lzw::setUpShownRoots(area, area.firstFreeCode - 2u);
+  } else {
     lzw::setUpRoots(area, area.firstFreeCode - 2u);
   }
   for (;;) {

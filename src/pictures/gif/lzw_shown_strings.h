@@ -27,20 +27,29 @@ inline constexpr unsigned kStartBits = 19;
 inline constexpr std::uint32_t kStartMask = (1u << kStartBits) - 1;
 inline constexpr std::uint32_t kInDataOrder = 1u << kStartBits;
 inline constexpr unsigned kShownLengthShift = kStartBits + 1;
+// The entry of a root whose pixel is not on the display yet: no string is 0 pixels long.
+inline constexpr std::uint32_t kNotShown = kInDataOrder;
 // Rows are decoded in place only for pictures of fewer pixels than an entry can point to.
 inline constexpr std::uint32_t kMaxInPlacePixels = 1u << kStartBits;
 // Strings are copied in pieces of this many bytes where there is room for the last piece.
 inline constexpr unsigned kCopyPiece = 16;
 
 // Copies count pixels from `from` to `to`, two places that do not overlap, in pieces of
-// kCopyPiece bytes; the last piece copies pixels past the string, which are written again
-// before the row is finished. The caller makes sure both ends have room for it.
+// kCopyPiece bytes, at least one; the last piece copies pixels past the string, which are
+// written again before the row is finished. The caller makes sure both ends have room for it.
 inline void copyInPieces(std::uint8_t* to, const std::uint8_t* from, unsigned count) {
-  for (unsigned at = 0; at < count; at += kCopyPiece) {
+  unsigned at = 0;
+  do {
     std::uint8_t piece[kCopyPiece];
     std::memcpy(piece, from + at, kCopyPiece);
     std::memcpy(to + at, piece, kCopyPiece);
-  }
+    at += kCopyPiece;
+  } while (at < count);
+}
+
+// No root has been shown yet: a root's entry comes to say where its pixel was first written.
+inline void setUpShownRoots(PictureWorkArea& area, unsigned clearCode) {
+  std::fill_n(area.codeTable.begin(), clearCode, kNotShown);
 }
 
 // The table and the output of a picture whose rows are decoded in place, in the order of the
@@ -105,6 +114,9 @@ class ShownStrings {
     *out_++ = static_cast<std::uint8_t>(code);
     return made;
   }
+  // placeCode takes literals too, where they and entries come mixed: a root's pixel is then
+  // copied from where it was first written, like any string; that first time it is one
+  // store, and the root's entry comes to say where.
   std::uint32_t placeCode(unsigned code) {
     const std::uint32_t entry = area_.codeTable[code];
     const std::uint32_t made = made_;
@@ -114,6 +126,10 @@ class ShownStrings {
       made_ = shownOffset() | (length + 1) << kShownLengthShift;
       copyInPieces(out_, from, length);
       out_ += length;
+    } else if (entry == kNotShown) {
+      area_.codeTable[code] = startHere(1) | 1u << kShownLengthShift;
+      rememberString(1);
+      *out_++ = static_cast<std::uint8_t>(code);
     } else {
       place(entry & (kStartMask | kInDataOrder), length);
     }
@@ -145,11 +161,19 @@ class ShownStrings {
   // it. The string and one pixel more then end inside the row too, so its entry counts on the
   // display without a test.
   bool hasRoomForPieces(unsigned length) const {
-    return static_cast<std::ptrdiff_t>(length + kCopyPiece - 1) <= breakEnd_ - out_;
+    return static_cast<std::ptrdiff_t>(length + kCopyPiece - 1) <= breakEnd() - out_;
   }
 
   // The length of the entry a literal makes, in its place.
   static constexpr std::uint32_t kLiteralMakes = 2u << kShownLengthShift;
+
+  // Where strings break: the row's end, or in an interlaced picture's last row its start.
+  const std::uint8_t* breakEnd() const {
+    if constexpr (kInterlaced) {
+      return breakEnd_;
+    }
+    return rowEnd_;
+  }
 
   // The output's place on the display, counted from the picture's first pixel.
   std::uint32_t shownOffset() const { return static_cast<std::uint32_t>(out_ - image_); }
@@ -181,7 +205,7 @@ class ShownStrings {
   // the row of an interlaced picture.
   std::uint32_t startHere(unsigned length) const {
     if constexpr (kInterlaced) {
-      if (static_cast<std::ptrdiff_t>(length) + 1 > breakEnd_ - out_) {
+      if (static_cast<std::ptrdiff_t>(length) + 1 > breakEnd() - out_) {
         return kInDataOrder | dataOffset();
       }
     }

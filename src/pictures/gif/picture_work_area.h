@@ -86,7 +86,8 @@ struct PictureWorkArea {
   std::uint32_t previousMakes;
   std::uint32_t pendingFrom;
   std::uint8_t rowsInPlace;
-  std::array<std::uint8_t, 3> padding;
+  std::uint8_t literalsApart;  // FFh while literals take a path of their own (rows in place)
+  std::array<std::uint8_t, 2> padding;
   // Buffers.
   std::array<std::uint8_t, kRowBufferSize> rowBuffer;
   // The code table, one 32-bit entry per code (where the layout of old kept a 16-bit suffix
@@ -106,11 +107,6 @@ struct PictureWorkArea {
 // The work area in 16-byte paragraphs, as pictureWorkAreaSize reports it.
 inline constexpr int kPictureWorkAreaParagraphs = 1972;
 inline constexpr int kParagraphBytes = 16;
-// The bytes loadPicture clears and keeps its state in.
-inline constexpr int kPictureWorkAreaUsedBytes = 31526;
-
-static_assert(sizeof(PictureWorkArea) <= kPictureWorkAreaUsedBytes,
-              "the decoder's state must fit the cleared part of the work area");
 // The block's size is part of what callers see; it does not grow with the decoder.
 inline constexpr std::size_t kPictureWorkAreaBytes = 31408;
 static_assert(sizeof(PictureWorkArea) == kPictureWorkAreaBytes, "the work area keeps its size");
