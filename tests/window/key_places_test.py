@@ -11,16 +11,16 @@ the keyboard as it was, so the server is given an XKB folder of its own whose de
 layout is the French one."""
 import os
 import shutil
-import subprocess
 import sys
 import time
 
 from Xlib import X, XK
 from Xlib.ext import xtest
 
+from harness import (ended_by_signal, expect_exit, game_arguments, kill_if_running, launch,
+                     picture_folder)
 from reference import References, region_changed
-from window_test import (PAD_AREA, PARK, REACTION, Player, expect_exit, game_arguments, kill_if_running,
-                         picture_folder)
+from window_test import PAD_AREA, PARK, REACTION, Player
 from xwindow import Failure, GameWindow, VirtualDisplay, wait_for
 
 SYSTEM_XKB = "/usr/share/X11/xkb"
@@ -36,8 +36,8 @@ class FrenchDisplay(VirtualDisplay):
     the French symbols where the server's default layout looks for its own."""
 
     def __init__(self, workdir):
-        super().__init__()
         self.xkb = os.path.join(workdir, "xkb")
+        super().__init__(arguments=("-xkbdir", self.xkb))
 
     def __enter__(self):
         os.makedirs(os.path.join(self.xkb, "symbols"))
@@ -49,18 +49,7 @@ class FrenchDisplay(VirtualDisplay):
             if name != "us":
                 os.symlink(os.path.join(symbols, name), os.path.join(self.xkb, "symbols", name))
         shutil.copy(os.path.join(symbols, "fr"), os.path.join(self.xkb, "symbols", "us"))
-        read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             f"{self.size[0]}x{self.size[1]}x24", "-nolisten", "tcp", "-xkbdir", self.xkb],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as pipe:
-            number = pipe.readline().strip()
-        if not number:
-            raise Failure("Xvfb did not start")
-        self.name = f":{number}"
-        return self
+        return super().__enter__()
 
 
 def top_row_codes(window):
@@ -96,10 +85,8 @@ class TopRow:
 
 
 def start(args, workdir, display):
-    # A home and settings of the scratch folder, never the player's own.
-    env = dict(os.environ, DISPLAY=display.name, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="x11",
-               HOME=workdir, XDG_CONFIG_HOME=os.path.join(workdir, "config"))
-    return subprocess.Popen([args.binary], cwd=workdir, env=env)
+    # A home and settings of the scratch folder, never the player's own (the harness's).
+    return launch(args.binary, workdir, display.name, variables={"SDL_AUDIODRIVER": "dummy"})
 
 
 def play_by_place(args, display, workdir, refs, log):
@@ -191,12 +178,13 @@ def answer(player, top_row, pad, wrong=False):
     wait_for(f"pad {pad} to light", lambda: player.lit_pad(player.window.screenshot(PAD_AREA)) == pad, 5)
     if not wrong:
         wait_for(f"pad {pad} to go dark",
-                 lambda: player.lit_pad(player.window.screenshot(PAD_AREA)) is None, 5)
+                 lambda: not player.lit_pads(player.window.screenshot(PAD_AREA)), 5)
 
 
 def main():
     args = game_arguments(__doc__).parse_args()
     log = lambda text: print(text, flush=True)
+    ended_by_signal()
     workdir = picture_folder(args.assets, "pathsong-places-")
     refs = References(args.inspector, args.assets)
     try:

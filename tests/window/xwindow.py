@@ -44,8 +44,9 @@ class VirtualDisplay:
     """An Xvfb server on a display number it chooses itself (-displayfd), ended with the
     context. No fixed number and no lock files of a wrapper: two tests never meet."""
 
-    def __init__(self, width=800, height=600):
+    def __init__(self, width=800, height=600, arguments=()):
         self.size = (width, height)
+        self.arguments = list(arguments)  # more of Xvfb's options
         self.process = None
         self.name = None
 
@@ -53,7 +54,7 @@ class VirtualDisplay:
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             f"{self.size[0]}x{self.size[1]}x24", "-nolisten", "tcp"],
+             f"{self.size[0]}x{self.size[1]}x24", "-nolisten", "tcp", *self.arguments],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             preexec_fn=_ended_with_its_parent)
         os.close(write_end)
