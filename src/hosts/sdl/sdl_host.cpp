@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "hosts/sdl/sdl_host_impl.h"
+#include "hosts/sdl/sdl_x_library.h"
 #include "shell/terminal_text.h"
 
 namespace pathsong {
@@ -91,7 +92,9 @@ std::unique_ptr<SdlHost> SdlHost::create(std::string& error, WindowStart start,
 
 SdlHost::SdlHost(Token /*token*/, std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-SdlHost::~SdlHost() = default;
+SdlHost::~SdlHost() {
+  ignoreXErrorsFromNowOn();
+}
 
 void SdlHost::tellTerminal(std::string_view line) {
   writeTerminalLine(stderr, line);

@@ -17,6 +17,10 @@ extern "C" int noteXError(Display* /*display*/, XErrorEvent* /*error*/) {
   return 0;
 }
 
+extern "C" int ignoreXError(Display* /*display*/, XErrorEvent* /*error*/) {
+  return 0;
+}
+
 template <typename Function>
 void find(void* library, const char* name, Function& function) {
   function = reinterpret_cast<Function>(dlsym(library, name));
@@ -68,6 +72,13 @@ bool XErrorsNoted::errorCame() {
   }
   x_.sync(display_, False);
   return errorsCame != 0;
+}
+
+void ignoreXErrorsFromNowOn() {
+  const XLibrary x;
+  if (x.setErrorHandler != nullptr) {
+    x.setErrorHandler(ignoreXError);
+  }
 }
 
 }  // namespace pathsong

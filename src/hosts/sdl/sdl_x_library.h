@@ -51,4 +51,10 @@ class XErrorsNoted {
   XErrorHandler before_ = nullptr;
 };
 
+// From now on X protocol errors are ignored, for the rest of the program: called as the
+// backend ends. SDL's own wake-up of a waiting window may still reach a window just
+// destroyed, and the X library's default answer to that error would end the program with
+// status 1 instead of the status of its orderly end.
+void ignoreXErrorsFromNowOn();
+
 }  // namespace pathsong
