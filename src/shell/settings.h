@@ -110,7 +110,8 @@ class RememberedSettings {
   void setSpeak(bool speak);
 
  private:
-  void keep(const SettingsChoice& change);
+  template <typename T>
+  void change(T Settings::*setting, std::optional<T> SettingsChoice::*key, T value);
 
   SettingsFile& file_;
   Settings stored_;

@@ -299,49 +299,33 @@ RememberedSettings::RememberedSettings(SettingsFile& file, const SettingsChoice&
     : file_(file), stored_(file.load()), current_(withChoice(stored_, choice)) {}
 
 void RememberedSettings::setVolume(int volume) {
-  volume = std::clamp(volume, kMinVolume, kMaxVolume);
-  current_.volume = volume;
-  if (stored_.volume != volume) {
-    stored_.volume = volume;
-    SettingsChoice change;
-    change.volume = volume;
-    keep(change);
-  }
+  change(&Settings::volume, &SettingsChoice::volume, std::clamp(volume, kMinVolume, kMaxVolume));
 }
 
 void RememberedSettings::setMuted(bool muted) {
-  current_.muted = muted;
-  if (stored_.muted != muted) {
-    stored_.muted = muted;
-    SettingsChoice change;
-    change.muted = muted;
-    keep(change);
-  }
+  change(&Settings::muted, &SettingsChoice::muted, muted);
 }
 
 void RememberedSettings::setFullScreen(bool fullScreen) {
-  current_.fullScreen = fullScreen;
-  if (stored_.fullScreen != fullScreen) {
-    stored_.fullScreen = fullScreen;
-    SettingsChoice change;
-    change.fullScreen = fullScreen;
-    keep(change);
-  }
+  change(&Settings::fullScreen, &SettingsChoice::fullScreen, fullScreen);
 }
 
 void RememberedSettings::setSpeak(bool speak) {
-  current_.speak = speak;
-  if (stored_.speak != speak) {
-    stored_.speak = speak;
-    SettingsChoice change;
-    change.speak = speak;
-    keep(change);
-  }
+  change(&Settings::speak, &SettingsChoice::speak, speak);
 }
 
-// Only the setting that changed is written: every other line stays as the file has it.
-void RememberedSettings::keep(const SettingsChoice& change) {
-  file_.save(change);
+// Played at once; kept only when it differs from what is stored, and then only that setting
+// is written: every other line stays as the file has it.
+template <typename T>
+void RememberedSettings::change(T Settings::*setting, std::optional<T> SettingsChoice::*key,
+                                T value) {
+  current_.*setting = value;
+  if (stored_.*setting != value) {
+    stored_.*setting = value;
+    SettingsChoice change;
+    change.*key = value;
+    file_.save(change);
+  }
 }
 
 }  // namespace pathsong
