@@ -22,7 +22,6 @@ from xwindow import Failure, GameWindow, OtherWindow, wait_for
 
 AWAY_UNMAPPED = 8.0
 AWAY_UNFOCUSED = 8.0
-BACK_IN_SIGHT = 1.0
 
 
 def xdotool(display, *arguments):
@@ -66,11 +65,8 @@ def away_at_a_pad_choice(take_away, args, display, workdir, log):
         pad = player.watch_demonstration(1)[0]
         wait_for("the pointer of the pad choice", player.pointer_at_rest, 10)
         take_away(display, game, window, log)
-        # Back in sight: the pad choice is still on, with the pointer where it was. A person
-        # coming back looks a moment before answering; by then a game that was stopped has
-        # run again and taken up its wait.
+        # Back in sight: the pad choice is still on, with the pointer where it was.
         wait_for("the pad choice back in sight", player.pointer_at_rest, 5)
-        time.sleep(BACK_IN_SIGHT)
         # A timed-out choice would show its picture instead and light no pad. The answer is a
         # key: the keyboard is the game's again.
         player.answer(pad, by_key=True)
