@@ -223,6 +223,14 @@ report() {
     [ "$status" = 0 ] || red+=("$name")
   done
   echo "Total: $((SECONDS - began)) s on $jobs cores"
+  # Every ctest run's own count, added up into one closing line.
+  local passed=0 failed=0 line
+  while read -r line; do
+    set -- $line
+    failed=$((failed + $4))
+    passed=$((passed + $9 - $4))
+  done < <(grep -h -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$logs"/*.log 2>/dev/null || true)
+  local counts="tests: $passed passed, $failed failed"
   if [ ${#red[@]} -gt 0 ]; then
     for name in "${red[@]}"; do
       echo
@@ -233,9 +241,11 @@ report() {
     for name in "${red[@]}"; do
       echo "FAILED stage: $name (log: $logs/$name.log)"
     done
+    echo "$counts"
     exit 1
   fi
   echo "Every stage passed."
+  echo "$counts"
 }
 
 case "$mode" in
