@@ -5,8 +5,10 @@
 #
 # Threads count against the limit on the user's processes: with one to eight left, the
 # renderer, the sound device and the stop signals' watcher cannot all have theirs. Under
-# root the game is started as the user nobody, whom the limit binds (root it does not); the
-# folder it runs in and its settings folder are made nobody's to use.
+# root the game is started as a user id of this test's own, whom the limit binds (root it
+# does not) and who has no other process anywhere (nobody may: another run of this test, a
+# daemon), so the limit counts the game's alone; the folder it runs in and its settings
+# folder are made that user's to use.
 import os
 import pwd
 import resource
@@ -30,11 +32,18 @@ SIGTERM_WITHIN = 5.0
 SILENT = "pathsong: no audio device"
 
 
+# Far above the ids that systems hand out to people and daemons; the process id makes it
+# this run's own.
+OWN_USER_IDS = 3_000_000
+
+
 def normal_user():
-    """The user the game runs as: nobody when the test runs as root, else the test's own."""
+    """The user the game runs as: under root an unused user id of this run's own, in the
+    group nobody uses; else the test's own user."""
     if os.geteuid() != 0:
         return None
-    return pwd.getpwnam("nobody")
+    return pwd.struct_passwd(("pathsong-limits", "x", OWN_USER_IDS + os.getpid(),
+                              pwd.getpwnam("nobody").pw_gid, "", "/nonexistent", "/bin/false"))
 
 
 def limited(kind, value, user):
