@@ -3,19 +3,21 @@
 # every game a test plays) keep their build's flags, so the tests test what ships. The test
 # programs' own sources are mostly googletest's macros, which cost the compiler far more than
 # they cost the run, so they are built for a quick build:
-#   - optimised at -O1 in the release and browser builds (half the time of -O3), and at -O0
-#     under the sanitizers, which check at every level (a quarter of the time of -O1);
+#   - optimised at -Og in the release build and -O1 in the browser build (half the time of
+#     -O3; -Og is GCC's -O1 without the passes that make its -Warray-bounds misread a
+#     std::string sum, and Emscripten knows no -Og), and at -O0 under the sanitizers, which
+#     check at every level (a quarter of the time of -O1);
 #   - googletest and the standard headers the tests use read from one precompiled header,
 #     made once and shared by the test programs;
 #   - in the browser build, linked at -O1: they run under Node, and the optimiser passes
 #     that shrink the page for a phone's download only lengthen their link.
 if(PATHSONG_SANITIZE)
   set(PATHSONG_TEST_PROGRAM_OPTIONS -O0)
+elseif(EMSCRIPTEN)
+  set(PATHSONG_TEST_PROGRAM_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-O1>)
+  set(PATHSONG_TEST_PROGRAM_LINK_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-O1>)
 else()
   set(PATHSONG_TEST_PROGRAM_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-Og>)
-endif()
-if(EMSCRIPTEN)
-  set(PATHSONG_TEST_PROGRAM_LINK_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-O1>)
 endif()
 set(PATHSONG_TEST_HEADERS
   <gtest/gtest.h> <algorithm> <array> <cstdint> <filesystem> <fstream> <functional> <memory>
