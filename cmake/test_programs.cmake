@@ -38,16 +38,15 @@ if(CMAKE_POSITION_INDEPENDENT_CODE)
 endif()
 target_precompile_headers(pathsong_test_header PRIVATE ${PATHSONG_TEST_HEADERS})
 
-# pathsong_test_program(TARGET [OWN_PRECOMPILED_HEADER]): TARGET is a test program, built as
-# above. One whose libraries bring macros the shared header was made without (SDL's
-# _REENTRANT: -Winvalid-pch names the macro) makes its own.
+# pathsong_test_program(TARGET [NO_SHARED_HEADER]): TARGET is a test program, built as above.
+# One whose libraries bring macros the shared header was made without (SDL's _REENTRANT:
+# -Winvalid-pch names the macro) goes without: a header of its own costs as much as it saves
+# on a few files (4 s to make, 1 s saved on each file).
 function(pathsong_test_program target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "OWN_PRECOMPILED_HEADER" "" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "NO_SHARED_HEADER" "" "")
   target_compile_options(${target} PRIVATE ${PATHSONG_TEST_PROGRAM_OPTIONS})
   target_link_options(${target} PRIVATE ${PATHSONG_TEST_PROGRAM_LINK_OPTIONS})
-  if(arg_OWN_PRECOMPILED_HEADER)
-    target_precompile_headers(${target} PRIVATE ${PATHSONG_TEST_HEADERS})
-  else()
+  if(NOT arg_NO_SHARED_HEADER)
     target_precompile_headers(${target} REUSE_FROM pathsong_test_header)
   endif()
 endfunction()
