@@ -6,7 +6,8 @@
 #   - optimised at -Og in the release build and -O1 in the browser build (half the time of
 #     -O3; -Og is GCC's -O1 without the passes that make its -Warray-bounds misread a
 #     std::string sum, and Emscripten knows no -Og), and at -O0 under the sanitizers, which
-#     check at every level (a quarter of the time of -O1);
+#     check at every level (a quarter of the time of -O1), but for the few sources the tests'
+#     runs spend their time in (pathsong_hot_test_sources);
 #   - googletest and the standard headers the tests use read from one precompiled header,
 #     made once and shared by the test programs;
 #   - in the browser build, linked at -O1: they run under Node, and the optimiser passes
@@ -48,5 +49,17 @@ function(pathsong_test_program target)
   target_link_options(${target} PRIVATE ${PATHSONG_TEST_PROGRAM_LINK_OPTIONS})
   if(NOT arg_NO_SHARED_HEADER)
     target_precompile_headers(${target} REUSE_FROM pathsong_test_header)
+  endif()
+endfunction()
+
+# pathsong_hot_test_sources(FILES...): sources of a test program that its runs spend their time
+# in (a player reading the screen, a corpus made and compared, a spectrum). Under the
+# sanitizers, where -O0 runs them several times slower, they keep the build's -O1 and read
+# the headers themselves: a precompiled header is only used at the level it was made at. In
+# the other builds -Og and -O1 run them about as fast as -O3.
+function(pathsong_hot_test_sources)
+  if(PATHSONG_SANITIZE)
+    set_source_files_properties(${ARGN} PROPERTIES
+      COMPILE_OPTIONS ${PATHSONG_SANITIZE_OPTIMISATION} SKIP_PRECOMPILE_HEADERS ON)
   endif()
 endfunction()
