@@ -13,7 +13,9 @@
 #   - in the browser build, linked at -O1: they run under Node, and the optimiser passes
 #     that shrink the page for a phone's download only lengthen their link.
 if(PATHSONG_SANITIZE)
-  set(PATHSONG_TEST_PROGRAM_OPTIONS -O0)
+  # Fortification (cmake/hardening.cmake, where the build type is not Debug) needs the
+  # optimiser.
+  set(PATHSONG_TEST_PROGRAM_OPTIONS -O0 $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE>)
 elseif(EMSCRIPTEN)
   set(PATHSONG_TEST_PROGRAM_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-O1>)
   set(PATHSONG_TEST_PROGRAM_LINK_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-O1>)
