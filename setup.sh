@@ -12,7 +12,7 @@ build_dir=${PATHSONG_BUILD_DIR:-build}
 packages=(g++ cmake make pkg-config libsdl2-dev libspeechd-dev libgtest-dev)
 if [ "$mode" = test ]; then
   # The tests also drive the game in a real X window and check the decoder against giflib.
-  packages+=(libgif-dev libbenchmark-dev libstb-dev xvfb python3 python3-xlib clang libclang-rt-dev)
+  packages+=(libgif-dev libbenchmark-dev libstb-dev xvfb python3 python3-xlib python3-numpy clang libclang-rt-dev)
   # llvm-profdata and llvm-cov, for the decoder's coverage under the fuzzer's corpus.
   packages+=(llvm)
   # The away tests hide the game's window as a desktop would (xdotool windowunmap).
