@@ -34,8 +34,9 @@ SEVERAL_LIT = 1.0  # a screen with several pads changed for this long is not the
 MOVED_ON = 0.05    # a screen whose sampled pixels differ this much from the picture has left it
 PRESS_AGAIN = 3.0  # a press the screen has not answered in this time is made again
 PRESSES = 3
-# The pause between two looks at the pads: a flash and the dark pause after it last half a
-# second each, so even a look slowed tenfold by a busy machine sees every one.
+# The pause between two looks at the pads, so watching does not spin: a flash and the dark
+# pause after it last half a second each, fifty such pauses, so a busy machine that
+# stretches every look many times over still sees each one.
 LOOK_INTERVAL = 0.01
 
 

@@ -133,7 +133,7 @@ class GameWindow:
         return (-origin.x, -origin.y), scale, (offset_x, offset_y), (g.width, g.height)
 
     def screenshot(self, area=None):
-        """What the window shows now, read through Shot.rgb in 640x480 screen pixels.
+        """What the window shows now, read through Shot.pixels in 640x480 screen pixels.
 
         With `area` = (x1, y1, x2, y2) only that part of the screen is fetched, which keeps
         the frequent looks at the pads quick on a busy machine."""
