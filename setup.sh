@@ -90,8 +90,9 @@ jobs=$(nproc 2>/dev/null || echo 2)
 logs=${PATHSONG_LOG_DIR:-$build_dir-logs}
 fuzz_dir=$build_dir-fuzz
 asan_dir=$build_dir-asan
-# Games played at once by one stage: about one for every two cores, and one more.
-games=$((jobs / 2 + 1))
+# Games played at once by one stage: about one for every two cores, and three more. A game
+# takes a small part of a core, so even two cores play four at once.
+games=$((jobs / 2 + 3))
 # The CPU-bound work yields to the games (nice(1)'s scale, 0 to 19).
 background=10
 began=$SECONDS
