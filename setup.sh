@@ -12,7 +12,7 @@ build_dir=${PATHSONG_BUILD_DIR:-build}
 packages=(g++ cmake make pkg-config libsdl2-dev libspeechd-dev libgtest-dev)
 if [ "$mode" = test ]; then
   # The tests also drive the game in a real X window and check the decoder against giflib.
-  packages+=(libgif-dev libbenchmark-dev libstb-dev xvfb python3 python3-xlib clang libclang-rt-dev)
+  packages+=(libgif-dev libbenchmark-dev libstb-dev xvfb python3 python3-xlib python3-numpy clang libclang-rt-dev)
   # llvm-profdata and llvm-cov, for the decoder's coverage under the fuzzer's corpus.
   packages+=(llvm)
   # The away tests hide the game's window as a desktop would (xdotool windowunmap).
@@ -82,17 +82,19 @@ jobs=$(nproc 2>/dev/null || echo 2)
 #   fuzz:       the decoder under libFuzzer with sanitizers, for a minute
 # The builds take turns with all the cores; each finished build's tests run beside the next
 # build. The games (the tests labelled realtime, which play at the game's own pace and take
-# little CPU) run beside everything else: on few cores one build's games after the other's,
-# on many all at once. The test players only answer what the screen shows, so a busy machine
-# slows them and never races them. Each stage writes its own log in build-logs/; every stage
+# little CPU) start as soon as their build is done and run beside everything else. Builds and
+# the CPU-bound tests run niced, so the games take the little CPU they need when they need it
+# and the rest goes to the work that can use every core. The test players only answer what
+# the screen shows, so a busy machine slows them and never races them. Each stage writes its own log in build-logs/; every stage
 # runs, and the run fails after the last one with a line for each red stage.
 logs=${PATHSONG_LOG_DIR:-$build_dir-logs}
 fuzz_dir=$build_dir-fuzz
 asan_dir=$build_dir-asan
-# Games played at once by one stage: about one for every two cores, and one more.
-games=$((jobs / 2 + 1))
-# From this many cores on, the three builds' games run at once instead of in turn.
-many_cores=8
+# Games played at once by one stage: about one for every two cores, and three more. A game
+# takes a small part of a core, so even two cores play four at once.
+games=$((jobs / 2 + 3))
+# The CPU-bound work yields to the games (nice(1)'s scale, 0 to 19).
+background=10
 began=$SECONDS
 
 say() { printf '[%4d s] %s\n' $((SECONDS - began)) "$*"; }
@@ -130,23 +132,25 @@ configure_web() {
     -DPATHSONG_BUILD_TESTS=ON
 }
 
+# in_background COMMAND...: COMMAND (a function too) niced, with all it starts.
+in_background() { (renice -n "$background" -p "$BASHPID" >/dev/null && "$@"); }
 build_web() {
-  cmake --build "$web_build_dir" -j "$jobs"
+  in_background cmake --build "$web_build_dir" -j "$jobs"
   # The browser test's driver, exactly as locked; it uses the system's Chromium.
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 }
-build_sanitizers() { cmake --build "$asan_dir" -j "$jobs"; }
-build_release() { cmake --build "$build_dir" -j "$jobs"; }
-build_fuzz() { cmake --build "$fuzz_dir" -j "$jobs" --target fuzz_picture fuzz_seeds; }
+build_sanitizers() { in_background cmake --build "$asan_dir" -j "$jobs"; }
+build_release() { in_background cmake --build "$build_dir" -j "$jobs"; }
+build_fuzz() { in_background cmake --build "$fuzz_dir" -j "$jobs" --target fuzz_picture fuzz_seeds; }
 
 tests_of() { ctest --test-dir "$1" --output-on-failure "${@:2}"; }
-web_tests() { tests_of "$web_build_dir" -j "$jobs" -LE realtime; }
+web_tests() { in_background tests_of "$web_build_dir" -j "$jobs" -LE realtime; }
 web_games() { tests_of "$web_build_dir" -j "$games" -L realtime; }
-sanitizers_tests() { bash tests/sanitizers/run.sh "$asan_dir" --not-realtime -j "$jobs"; }
+sanitizers_tests() { in_background bash tests/sanitizers/run.sh "$asan_dir" --not-realtime -j "$jobs"; }
 sanitizers_games() { bash tests/sanitizers/run.sh "$asan_dir" --realtime -j "$games"; }
-release_tests() { tests_of "$build_dir" -j "$jobs" -LE realtime; }
+release_tests() { in_background tests_of "$build_dir" -j "$jobs" -LE realtime; }
 release_games() { tests_of "$build_dir" -j "$games" -L realtime; }
-fuzz_tests() { tests_of "$fuzz_dir" -L fuzz; }
+fuzz_tests() { in_background tests_of "$fuzz_dir" -L fuzz; }
 
 # The order of the builds: the browser build first, whose games take longest; the
 # sanitizers' (slowest to build, with the heaviest tests); the release build; the small fuzz
@@ -168,17 +172,13 @@ build_all() {
   wait
 }
 
-# The games of each build once it is built: in turn on few cores, all at once on many.
+# The games of each build, as soon as it is built.
 play_all() {
   local name
   for name in "${with_games[@]}"; do
     while [ ! -e "$logs/$name-build.status" ]; do sleep 1; done
     [ "$(cut -d' ' -f1 "$logs/$name-build.status")" = 0 ] || continue
-    if [ "$jobs" -ge "$many_cores" ]; then
-      stage "$name-games" "${name}_games" &
-    else
-      stage "$name-games" "${name}_games" || true
-    fi
+    stage "$name-games" "${name}_games" &
   done
   wait
 }

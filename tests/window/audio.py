@@ -3,11 +3,12 @@
 # The driver writes the device's raw samples; the game opens a mono device of 32-bit floats.
 # Tones are told apart by silence and by a change of pitch, since a tone that waited for the
 # one before it follows it without a gap.
-import array
 import bisect
 import os
 import threading
 from dataclasses import dataclass
+
+import numpy
 
 RATE = 48000
 SILENCE = 1e-3
@@ -55,21 +56,19 @@ class DiskAudioRecorder:
 class DiskAudio:
     def __init__(self, path, rate=RATE):
         self.rate = rate
-        self.samples = array.array("f")
         with open(path, "rb") as f:
-            self.samples.frombytes(f.read())
+            data = f.read()
+        self.samples = numpy.frombuffer(data[:len(data) // 4 * 4], numpy.float32)
 
     def _upward_crossings(self):
         """Sample indices where the wave rises through zero, with the segments' bounds."""
-        s, crossings, loud_until, last_loud = self.samples, [], [], -GAP - 1
-        for i in range(1, len(s)):
-            if abs(s[i]) > SILENCE:
-                if i - last_loud > GAP:
-                    loud_until.append(i)  # a new sounding segment begins here
-                last_loud = i
-            if s[i - 1] < 0 <= s[i]:
-                crossings.append(i)
-        return crossings, loud_until
+        s = self.samples
+        loud = numpy.flatnonzero(numpy.abs(s[1:]) > SILENCE) + 1
+        # A sounding segment begins at a loud sample more than GAP after the last loud one.
+        since_loud = numpy.diff(loud, prepend=-GAP - 1)
+        starts = loud[since_loud > GAP]
+        crossings = numpy.flatnonzero((s[:-1] < 0) & (s[1:] >= 0)) + 1
+        return crossings.tolist(), starts.tolist()
 
     def tones(self):
         crossings, segment_starts = self._upward_crossings()

@@ -15,7 +15,7 @@ import subprocess
 import sys
 import time
 
-from harness import expect_exit, game_arguments, kill_if_running, play_scenarios
+from harness import expect_exit, game_arguments, kill_if_running, play_scenarios, scenarios_of
 from reference import References
 from window_test import Player, start_game
 from xwindow import Failure, GameWindow, OtherWindow, wait_for
@@ -83,13 +83,16 @@ def away_at_a_pad_choice(take_away, args, display, workdir, log):
 
 def main():
     args = game_arguments(__doc__).parse_args()
-    scenarios = (
-        ("unmapped at a pad choice", lambda *a: away_at_a_pad_choice(unmapped, *a)),
-        ("the focus lost at a pad choice", lambda *a: away_at_a_pad_choice(unfocused, *a)),
-        ("stopped 3 s at a pad choice", lambda *a: away_at_a_pad_choice(stopped(3.0), *a)),
-        ("stopped 10 s at a pad choice", lambda *a: away_at_a_pad_choice(stopped(10.0), *a)),
-    )
-    return play_scenarios(args, scenarios, "pathsong-away-")
+    parts = {
+        "hidden": (("unmapped at a pad choice", lambda *a: away_at_a_pad_choice(unmapped, *a)),
+                   ("the focus lost at a pad choice",
+                    lambda *a: away_at_a_pad_choice(unfocused, *a))),
+        "stopped": (("stopped 3 s at a pad choice",
+                     lambda *a: away_at_a_pad_choice(stopped(3.0), *a)),
+                    ("stopped 10 s at a pad choice",
+                     lambda *a: away_at_a_pad_choice(stopped(10.0), *a))),
+    }
+    return play_scenarios(args, scenarios_of(args, parts), "pathsong-away-")
 
 
 if __name__ == "__main__":

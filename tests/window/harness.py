@@ -15,6 +15,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 from xwindow import Failure, VirtualDisplay
 
@@ -34,7 +35,20 @@ def game_arguments(description):
     parser.add_argument("--binary", required=True, type=os.path.abspath)
     parser.add_argument("--inspector", required=True, type=os.path.abspath)
     parser.add_argument("--assets", required=True, type=os.path.abspath)
+    parser.add_argument("--part", help="play only this part's scenarios (each part is a test "
+                                       "of its own, so the parts play side by side)")
     return parser
+
+
+def scenarios_of(args, parts):
+    """The scenarios of the part named by --part, or of every part without it; `parts`
+    maps each part's name to its (name, scenario) pairs. A part that does not exist ends
+    the script with status 2, so a mistyped test plays nothing and still fails."""
+    if args.part is None:
+        return [scenario for scenarios in parts.values() for scenario in scenarios]
+    if args.part not in parts:
+        sys.exit(f"no part {args.part!r}; the parts are {', '.join(parts)}")
+    return list(parts[args.part])
 
 
 def scratch_folder(prefix):
@@ -131,12 +145,13 @@ def play_scenarios(args, scenarios, prefix):
     try:
         with VirtualDisplay() as display:
             for name, scenario in scenarios:
+                began = time.monotonic()
                 try:
                     scenario(args, display, workdir, log)
-                    log(f"{name}: passed")
+                    log(f"{name}: passed in {time.monotonic() - began:.1f} s")
                 except Failure as failure:
                     failed += 1
-                    log(f"{name}: FAILED: {failure}")
+                    log(f"{name}: FAILED after {time.monotonic() - began:.1f} s: {failure}")
     finally:
         shutil.rmtree(workdir, ignore_errors=True)
     print(f"{len(scenarios) - failed} passed, {failed} failed")

@@ -130,6 +130,7 @@ def play_by_place(args, display, workdir, refs, log):
         answer(player, top_row, wrong, wrong=True)
         player.await_prompt("gameover.pic", (29, 30), others=(26,))
         log(f"pad {wrong} by its place lost the game; places used: {sorted(top_row.used)}")
+        time.sleep(REACTION)  # the wait throws away the keys of its first polls
         window.key("Escape")
         expect_exit(game, "Escape")
     finally:

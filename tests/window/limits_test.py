@@ -17,8 +17,9 @@ import subprocess
 import sys
 import time
 
+from harness import game_arguments, kill_if_running, play_scenarios, scenarios_of
 from reference import References
-from window_test import Player, game_arguments, kill_if_running, play_scenarios, text_rows
+from window_test import Player, text_rows
 from Xlib import error as xerror
 from xwindow import Failure, GameWindow
 
@@ -99,15 +100,21 @@ def sanitized(binary):
 
 
 def run_under(what, kind, value, args, display, workdir, log, further=False):
+    user = normal_user()
+    # The game starts in the scratch folder before it becomes `user` (Popen changes folder
+    # first), so it finds its pictures there even when the temporary folder above is the
+    # runner's private one (mktemp -d); its settings folder is named through that start
+    # folder for the same reason.
+    home = "/proc/self/cwd" if user else workdir
     env = dict(os.environ, DISPLAY=display.name, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy",
-               XDG_CONFIG_HOME=os.path.join(workdir, "config"), HOME=workdir)
+               XDG_CONFIG_HOME=os.path.join(home, "config"), HOME=home)
     if sanitized(args.binary):
         # The leak check at the end needs a thread of its own, which these limits deny;
         # leaks are the other tests' to find.
         env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
     game = subprocess.Popen([args.binary], cwd=workdir, env=env, stdout=subprocess.DEVNULL,
                             stderr=subprocess.PIPE, text=True, errors="replace",
-                            preexec_fn=limited(kind, value, normal_user()))
+                            preexec_fn=limited(kind, value, user))
     try:
         window = title_or_end(args, display, game, log)
         played = window is not None
@@ -165,12 +172,12 @@ def little_address_space(args, display, workdir, log):
 
 def main():
     args = game_arguments(__doc__).parse_args()
-    scenarios = [("one to eight processes left", few_processes)]
+    parts = {"processes": [("one to eight processes left", few_processes)], "memory": []}
     if not sanitized(args.binary):
-        scenarios.append(("30 to 60 MiB of address space", little_address_space))
-    else:
+        parts["memory"].append(("30 to 60 MiB of address space", little_address_space))
+    elif args.part != "processes":
         print("address-space limits skipped: this build cannot start under any (a sanitizer's)")
-    return play_scenarios(args, scenarios, "pathsong-limits-")
+    return play_scenarios(args, scenarios_of(args, parts), "pathsong-limits-")
 
 
 if __name__ == "__main__":

@@ -106,8 +106,7 @@ def setting_timing(args, display, game, refs):
 
 
 def lit_pixels(shot, rect):
-    x1, y1, x2, y2 = rect
-    return any(shot.rgb(x, y) != (0, 0, 0) for y in range(y1, y2 + 1) for x in range(x1, x2 + 1))
+    return bool(shot.pixels(*rect).any())
 
 
 MOMENTS = (("as main begins", main_begun), ("while the window opens", window_appearing),

@@ -11,10 +11,12 @@ import subprocess
 import sys
 import time
 
+import numpy
+
 from reference import References
 from window_test import expect_exit, game_arguments, kill_if_running, play_scenarios
 from Xlib import X, display, error
-from xwindow import Failure, VirtualDisplay, wait_for
+from xwindow import BGRX_TO_RGB, Failure, VirtualDisplay, wait_for
 
 SMALL = (320, 240)
 SCREEN_WIDTH, SCREEN_HEIGHT = 640, 480
@@ -51,6 +53,12 @@ def placement(dpy, window):
     return -origin.x, -origin.y, g.width, g.height
 
 
+def window_pixels(window, width, top, height):
+    """The window's rows from `top`, `height` of them, as an array of BGRX bytes."""
+    image = window.get_image(0, top, width, height, X.ZPixmap, 0xFFFFFFFF)
+    return numpy.frombuffer(image.data, numpy.uint8).reshape(height, -1)[:, :width * 4]
+
+
 def stray_share(dpy, window, picture, rows):
     """The share of sampled screen pixels (of the pixel rows `rows`) that the window does not
     show where the shrunk, letterboxed picture puts them."""
@@ -58,19 +66,20 @@ def stray_share(dpy, window, picture, rows):
     scale = min(width / SCREEN_WIDTH, height / SCREEN_HEIGHT)
     left = (width - SCREEN_WIDTH * scale) / 2
     top = (height - SCREEN_HEIGHT * scale) / 2
-    image = window.get_image(0, 0, width, height, X.ZPixmap, 0xFFFFFFFF)
-    stride = len(image.data) // height
-    stray = total = 0
-    for y in range(rows[0], rows[1], 7):
-        for x in range(0, SCREEN_WIDTH, 7):
-            wx, wy = int(left + (x + 0.5) * scale), int(top + (y + 0.5) * scale)
-            i = wy * stride + wx * 4
-            shown = image.data[i + 2], image.data[i + 1], image.data[i]
-            around = {picture[ny][nx] for ny in range(max(0, y - 2), min(SCREEN_HEIGHT, y + 3))
-                      for nx in range(max(0, x - 2), min(SCREEN_WIDTH, x + 3))}
-            total += 1
-            stray += shown not in around
-    return stray / total
+    data = window_pixels(window, width, 0, height)
+    ys, xs = numpy.arange(rows[0], rows[1], 7), numpy.arange(0, SCREEN_WIDTH, 7)
+    wy = (top + (ys + 0.5) * scale).astype(int)
+    wx = (left + (xs + 0.5) * scale).astype(int)
+    shown = data[wy[:, None, None], wx[None, :, None] * 4 + BGRX_TO_RGB]
+    # Shown where any picture pixel within two of its place has its colour (places beyond
+    # the edge stand for the edge's own pixels, which count anyway).
+    around = numpy.zeros(shown.shape[:2], bool)
+    for dy in range(-2, 3):
+        for dx in range(-2, 3):
+            ny = numpy.clip(ys + dy, 0, SCREEN_HEIGHT - 1)
+            nx = numpy.clip(xs + dx, 0, SCREEN_WIDTH - 1)
+            around |= (picture[ny[:, None], nx[None, :]] == shown).all(axis=2)
+    return float(1 - around.mean())
 
 
 def lit_share(dpy, window, rows):
@@ -79,9 +88,8 @@ def lit_share(dpy, window, rows):
     scale = min(width / SCREEN_WIDTH, height / SCREEN_HEIGHT)
     top = int((height - SCREEN_HEIGHT * scale) / 2 + rows[0] * scale)
     bottom = int((height - SCREEN_HEIGHT * scale) / 2 + rows[1] * scale)
-    image = window.get_image(0, top, width, max(1, bottom - top), X.ZPixmap, 0xFFFFFFFF)
-    pixels = [image.data[i:i + 3] for i in range(0, len(image.data), 4)]
-    return sum(p != b"\0\0\0" for p in pixels) / len(pixels)
+    data = window_pixels(window, width, top, max(1, bottom - top))
+    return float(data.reshape(-1, 4)[:, :3].any(axis=1).mean())
 
 
 def on_a_small_screen(manager, args, display_name, workdir, log):

@@ -10,6 +10,7 @@ import os
 import sys
 import time
 
+import numpy
 from Xlib import X, XK
 from Xlib.ext import xtest
 
@@ -98,7 +99,7 @@ def first_tone_peak(args, display, workdir, log, *options):
         kill_if_running(game)
         recorder.finish()
     samples = DiskAudio(os.path.join(workdir, "sound.raw")).samples
-    return max((abs(s) for s in samples), default=0.0)
+    return float(numpy.abs(samples).max(initial=0.0))
 
 
 def next_run(args, display, workdir, log):

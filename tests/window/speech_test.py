@@ -444,6 +444,7 @@ def no_daemon(args, display, folder, log):
         key_chord(window, "Control_L", "s")
         player.leave("titled.pic", lambda: window.key("space"))
         player.await_picture("credits.pic")
+        time.sleep(REACTION)  # the wait throws away the keys of its first polls
         window.key("Escape")
         expect_exit(game, "Escape at the credits")
     finally:

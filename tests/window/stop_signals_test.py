@@ -15,8 +15,9 @@ import subprocess
 import sys
 import time
 
+from harness import game_arguments, kill_if_running, play_scenarios, scenarios_of
 from reference import References
-from window_test import Player, game_arguments, kill_if_running, play_scenarios, text_rows
+from window_test import Player
 from xwindow import Failure, GameWindow, OtherWindow, wait_for
 
 # Far above any quiet screen's own sleep: a game still running by then missed the signal.
@@ -74,12 +75,16 @@ def without_the_focus(player, window, display):
     return other
 
 
-SCREENS = (("the title", title, STOP_SIGNALS), ("the credits", credits, (signal.SIGINT,)),
-           ("the icon choice", icon_choice, (signal.SIGHUP,)),
-           ("a demonstration", demonstration, (signal.SIGTERM,)),
-           ("a pad choice", pad_choice, STOP_SIGNALS),
-           ("the window out of sight", out_of_sight, (signal.SIGINT, signal.SIGTERM)),
-           ("the window without the focus", without_the_focus, (signal.SIGHUP, signal.SIGTERM)))
+# Each screen with the signals sent there, by part: the intro's screens, the play field's,
+# and the window out of sight or without the focus.
+SCREENS = {
+    "intro": (("the title", title, STOP_SIGNALS), ("the credits", credits, (signal.SIGINT,)),
+              ("the icon choice", icon_choice, (signal.SIGHUP,))),
+    "play": (("a demonstration", demonstration, (signal.SIGTERM,)),
+             ("a pad choice", pad_choice, STOP_SIGNALS)),
+    "away": (("the window out of sight", out_of_sight, (signal.SIGINT, signal.SIGTERM)),
+             ("the window without the focus", without_the_focus, (signal.SIGHUP, signal.SIGTERM))),
+}
 
 
 def seconds_to_end(game, timeout=ENDED):
@@ -149,11 +154,12 @@ def hang_up_ignored(args, display, workdir, log):
 
 def main():
     args = game_arguments(__doc__).parse_args()
-    scenarios = [(f"{signal.Signals(stop).name} at {name}",
-                  lambda *a, screen=screen, stop=stop: signal_at(screen, stop, *a))
-                 for name, screen, stops in SCREENS for stop in stops]
-    scenarios.append(("SIGHUP ignored from the start", hang_up_ignored))
-    return play_scenarios(args, scenarios, "pathsong-signals-")
+    parts = {part: [(f"{signal.Signals(stop).name} at {name}",
+                     lambda *a, screen=screen, stop=stop: signal_at(screen, stop, *a))
+                    for name, screen, stops in screens for stop in stops]
+             for part, screens in SCREENS.items()}
+    parts["intro"].append(("SIGHUP ignored from the start", hang_up_ignored))
+    return play_scenarios(args, scenarios_of(args, parts), "pathsong-signals-")
 
 
 if __name__ == "__main__":

@@ -9,12 +9,14 @@ import os
 import sys
 import time
 
+import numpy
+
 from audio import DiskAudio, DiskAudioRecorder
 # The shared harness, also for the scripts that import it from here.
 from harness import (ended_afterwards, expect_exit, game_arguments, kill_if_running, launch,  # noqa: F401
                      picture_folder, play_scenarios)
 from reference import References, mismatches, region_changed
-from xwindow import Failure, GameWindow, wait_for
+from xwindow import SCREEN_HEIGHT, SCREEN_WIDTH, Failure, GameWindow, wait_for
 
 PADS = {1: (130, 140, 210, 210), 2: (280, 140, 350, 210), 3: (450, 140, 530, 210),
         4: (130, 270, 210, 340), 5: (280, 270, 350, 340), 6: (450, 270, 530, 340)}
@@ -32,27 +34,36 @@ SEVERAL_LIT = 1.0  # a screen with several pads changed for this long is not the
 MOVED_ON = 0.05    # a screen whose sampled pixels differ this much from the picture has left it
 PRESS_AGAIN = 3.0  # a press the screen has not answered in this time is made again
 PRESSES = 3
+# The pause between two looks at the pads, so watching does not spin: a flash and the dark
+# pause after it last half a second each, fifty such pauses, so a busy machine that
+# stretches every look many times over still sees each one.
+LOOK_INTERVAL = 0.01
 
 
 def text_rows(*rows):
-    """A skip test for the pixel rows of the given text rows (counted from 1)."""
-    spans = [(16 * (r - 1), 16 * r - 1) for r in rows]
-    return lambda x, y: any(a <= y <= b for a, b in spans)
+    """A skip mask of the pixel rows of the given text rows (counted from 1)."""
+    mask = numpy.zeros((SCREEN_HEIGHT, SCREEN_WIDTH), bool)
+    for r in rows:
+        mask[16 * (r - 1):16 * r] = True
+    return mask
 
 
 def box(x0, y0, size=POINTER):
-    return lambda x, y: x0 <= x < x0 + size and y0 <= y < y0 + size
+    """A skip mask of the square of `size` pixels from (x0, y0)."""
+    mask = numpy.zeros((SCREEN_HEIGHT, SCREEN_WIDTH), bool)
+    mask[y0:y0 + size, x0:x0 + size] = True
+    return mask
 
 
-def either(*tests):
-    return lambda x, y: any(t(x, y) for t in tests)
+def either(*masks):
+    return numpy.logical_or.reduce(masks)
 
 
 class Player:
     def __init__(self, window, refs, log):
         self.window, self.refs, self.log = window, refs, log
 
-    def await_picture(self, name, skip=lambda x, y: False, timeout=PICTURE_WAIT):
+    def await_picture(self, name, skip=None, timeout=PICTURE_WAIT):
         picture = self.refs.picture(name)
         wait_for(f'"{name}" on the screen',
                  lambda: mismatches(self.window.screenshot(), picture, skip) == 0, timeout)
@@ -129,15 +140,16 @@ class Player:
                 if time.monotonic() - several_since > SEVERAL_LIT:
                     raise Failure(f"pads {pads} lit at once for {SEVERAL_LIT:.0f} s; "
                                   f"the screen is closest to {self.screen_now()}")
-                continue
-            if several_since is not None:
-                self.log(f"a look saw several pads changed at once; "
-                         f"{time.monotonic() - several_since:.2f} s later one look saw {pads}")
-                several_since = None
-            current = pads[0] if pads else None
-            if current is not None and current != lit:
-                flashes.append(current)
-            lit = current
+            else:
+                if several_since is not None:
+                    self.log(f"a look saw several pads changed at once; "
+                             f"{time.monotonic() - several_since:.2f} s later one look saw {pads}")
+                    several_since = None
+                current = pads[0] if pads else None
+                if current is not None and current != lit:
+                    flashes.append(current)
+                lit = current
+            time.sleep(LOOK_INTERVAL)
         return flashes
 
     def pointer_at_rest(self):

@@ -8,11 +8,13 @@ import signal
 import subprocess
 import time
 
+import numpy
 from Xlib import X, XK, display, error, protocol
 from Xlib.ext import xtest
 
 SCREEN_WIDTH = 640
 SCREEN_HEIGHT = 480
+BGRX_TO_RGB = numpy.array([2, 1, 0])
 
 
 class Failure(Exception):
@@ -79,16 +81,24 @@ class VirtualDisplay:
 
 
 class Shot:
-    """One screenshot of the window, addressed in pixels of the game's 640x480 screen."""
+    """One screenshot of the window, addressed in pixels of the game's 640x480 screen: each
+    screen pixel is read at the centre of the square it is scaled to."""
 
     def __init__(self, data, stride, scale, offset):
-        self.data, self.stride, self.scale, self.offset = data, stride, scale, offset
+        self.image = numpy.frombuffer(data, numpy.uint8).reshape(-1, stride)
+        self.scale, self.offset = scale, offset
+
+    def pixels(self, x1, y1, x2, y2, step=1):
+        """The (r, g, b) of every `step`-th screen pixel of the rectangle, both corners
+        included, as an array of rows."""
+        s = self.scale
+        rows = self.offset[1] + numpy.arange(y1, y2 + 1, step) * s + s // 2
+        columns = self.offset[0] + numpy.arange(x1, x2 + 1, step) * s + s // 2
+        bytes_at = columns[:, None] * 4 + BGRX_TO_RGB  # BGRX in a 24-bit visual
+        return self.image[rows[:, None, None], bytes_at[None, :, :]]
 
     def rgb(self, x, y):
-        s = self.scale
-        i = (self.offset[1] + y * s + s // 2) * self.stride + (self.offset[0] + x * s + s // 2) * 4
-        d = self.data
-        return d[i + 2], d[i + 1], d[i]  # BGRX in a 24-bit visual
+        return tuple(int(v) for v in self.pixels(x, y, x, y)[0, 0])
 
 
 class GameWindow:
@@ -123,7 +133,7 @@ class GameWindow:
         return (-origin.x, -origin.y), scale, (offset_x, offset_y), (g.width, g.height)
 
     def screenshot(self, area=None):
-        """What the window shows now, read through Shot.rgb in 640x480 screen pixels.
+        """What the window shows now, read through Shot.pixels in 640x480 screen pixels.
 
         With `area` = (x1, y1, x2, y2) only that part of the screen is fetched, which keeps
         the frequent looks at the pads quick on a busy machine."""

@@ -14,6 +14,7 @@
 #include "hosts/sdl/sdl_host.h"
 #include "hosts/sdl/sdl_keys.h"
 #include "hosts/sdl/sdl_speech.h"
+#include "hosts/sdl/sdl_x_library.h"
 #include "hosts/sdl/tone_synth.h"
 #include "machine/host.h"
 #include "shell/settings.h"
@@ -112,8 +113,9 @@ class StopWatcher {
 };
 
 struct SdlHost::Impl {
-  QuietAlsa quietAlsa;       // outlives SDL, which may report through it to the end
-  SdlSubsystems subsystems;  // SDL quits after everything below is gone
+  QuietAlsa quietAlsa;          // outlives SDL, which may report through it to the end
+  XErrorsQuietAtTheEnd quietX;  // before SDL starts, after it has quit
+  SdlSubsystems subsystems;     // SDL quits after everything below is gone
   StopWatcher stopWatcher;
   std::unique_ptr<SDL_Window, SdlDeleter> window;
   std::unique_ptr<SDL_Renderer, SdlDeleter> renderer;

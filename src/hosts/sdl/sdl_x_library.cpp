@@ -21,6 +21,19 @@ extern "C" int ignoreXError(Display* /*display*/, XErrorEvent* /*error*/) {
   return 0;
 }
 
+// The X library's own answer, until the backend ends; set while no display is open.
+XErrorHandler defaultAnswer = nullptr;
+volatile std::sig_atomic_t backendEnded = 0;
+
+extern "C" int quietAtTheEnd(Display* display, XErrorEvent* error) {
+  if (backendEnded != 0 || defaultAnswer == nullptr) {
+    return 0;
+  }
+  return defaultAnswer(display, error);
+}
+
+constexpr const char* kXLibraryName = "libX11.so.6";
+
 template <typename Function>
 void find(void* library, const char* name, Function& function) {
   function = reinterpret_cast<Function>(dlsym(library, name));
@@ -28,7 +41,7 @@ void find(void* library, const char* name, Function& function) {
 
 }  // namespace
 
-XLibrary::XLibrary() : library_(dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) {
+XLibrary::XLibrary() : library_(dlopen(kXLibraryName, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD)) {
   if (library_ == nullptr) {
     return;
   }
@@ -74,7 +87,33 @@ bool XErrorsNoted::errorCame() {
   return errorsCame != 0;
 }
 
+// The library is loaded here, before SDL loads it by the same name: one library, one handler.
+// Where there is no X library SDL does not run on X, and nothing is to be done.
+XErrorsQuietAtTheEnd::XErrorsQuietAtTheEnd()
+    : library_(dlopen(kXLibraryName, RTLD_NOW | RTLD_LOCAL)) {
+  if (library_ == nullptr) {
+    return;
+  }
+  find(library_, "XSetErrorHandler", setErrorHandler_);
+  if (setErrorHandler_ != nullptr) {
+    backendEnded = 0;
+    // Setting a handler answers with the one before: the library's default, this early.
+    defaultAnswer = setErrorHandler_(quietAtTheEnd);
+  }
+}
+
+XErrorsQuietAtTheEnd::~XErrorsQuietAtTheEnd() {
+  if (setErrorHandler_ != nullptr) {
+    setErrorHandler_(defaultAnswer);
+    defaultAnswer = nullptr;
+  }
+  if (library_ != nullptr) {
+    dlclose(library_);
+  }
+}
+
 void ignoreXErrorsFromNowOn() {
+  backendEnded = 1;
   const XLibrary x;
   if (x.setErrorHandler != nullptr) {
     x.setErrorHandler(ignoreXError);

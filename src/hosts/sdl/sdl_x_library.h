@@ -51,6 +51,23 @@ class XErrorsNoted {
   XErrorHandler before_ = nullptr;
 };
 
+// Made before SDL starts and kept until it has quit: an X protocol error gets the X library's
+// default answer (the program ends, telling the request) until ignoreXErrorsFromNowOn(), and
+// none after. SDL puts back the handler it found at its start before it closes its displays,
+// so that handler must be this one: an error still on its way then (SDL's wake-up of a
+// window just destroyed, sent on a display of its own) would otherwise meet the default.
+class XErrorsQuietAtTheEnd {
+ public:
+  XErrorsQuietAtTheEnd();
+  ~XErrorsQuietAtTheEnd();
+  XErrorsQuietAtTheEnd(const XErrorsQuietAtTheEnd&) = delete;
+  XErrorsQuietAtTheEnd& operator=(const XErrorsQuietAtTheEnd&) = delete;
+
+ private:
+  void* library_;
+  decltype(&XSetErrorHandler) setErrorHandler_ = nullptr;
+};
+
 // From now on X protocol errors are ignored, for the rest of the program: called as the
 // backend ends. SDL's own wake-up of a waiting window may still reach a window just
 // destroyed, and the X library's default answer to that error would end the program with

@@ -1,0 +1,67 @@
+// x_errors_test.cpp -- X protocol errors around the SDL backend's end, on a real X display.
+//
+// SDL sends its wake-up of a waiting window on a display of its own, so the error of one
+// that reached a window just destroyed can come as SDL closes that display: after it put back
+// the error handler it found at its start.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+// After googletest: the X library's headers define macros (None, Bool) its names would meet.
+#include <SDL.h>
+#include <X11/Xlib.h>
+
+#include "hosts/sdl/sdl_x_library.h"
+
+namespace pathsong {
+namespace {
+
+// A request that names a window gone already, on a display of the test's own, answered.
+void sendToAWindowGone() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    std::exit(3);
+  }
+  const Window gone = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  XDestroyWindow(display, gone);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = gone;
+  event.xclient.format = 32;
+  XSendEvent(display, gone, False, NoEventMask, &event);
+  XSync(display, False);
+  XCloseDisplay(display);
+}
+
+void startSdl() {
+  if (setenv("SDL_VIDEODRIVER", "x11", 1) != 0 || SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::exit(4);
+  }
+}
+
+TEST(XErrorsQuietAtTheEnd, AnErrorAfterTheBackendEndedLetsTheProgramEndAsItMeant) {
+  EXPECT_EXIT(
+      {
+        XErrorsQuietAtTheEnd quiet;
+        startSdl();
+        ignoreXErrorsFromNowOn();
+        SDL_Quit();
+        sendToAWindowGone();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(XErrorsQuietAtTheEnd, AnErrorWhileTheBackendRunsStillGetsTheLibrarysAnswer) {
+  EXPECT_EXIT(
+      {
+        XErrorsQuietAtTheEnd quiet;
+        startSdl();
+        sendToAWindowGone();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(1), "BadWindow");
+}
+
+}  // namespace
+}  // namespace pathsong
