@@ -16,12 +16,18 @@
 namespace pathsong {
 namespace {
 
-// A request that names a window gone already, on a display of the test's own, answered.
-void sendToAWindowGone() {
+// A display of the test's own, opened first: the server, which starts afresh when its last
+// client has gone, then stays up while SDL's connections close.
+Display* openOwnDisplay() {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
     std::exit(3);
   }
+  return display;
+}
+
+// A request that names a window gone already, answered.
+void sendToAWindowGone(Display* display) {
   const Window gone = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
   XDestroyWindow(display, gone);
   XEvent event{};
@@ -42,11 +48,12 @@ void startSdl() {
 TEST(XErrorsQuietAtTheEnd, AnErrorAfterTheBackendEndedLetsTheProgramEndAsItMeant) {
   EXPECT_EXIT(
       {
+        Display* own = openOwnDisplay();
         XErrorsQuietAtTheEnd quiet;
         startSdl();
         ignoreXErrorsFromNowOn();
         SDL_Quit();
-        sendToAWindowGone();
+        sendToAWindowGone(own);
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
@@ -55,9 +62,10 @@ TEST(XErrorsQuietAtTheEnd, AnErrorAfterTheBackendEndedLetsTheProgramEndAsItMeant
 TEST(XErrorsQuietAtTheEnd, AnErrorWhileTheBackendRunsStillGetsTheLibrarysAnswer) {
   EXPECT_EXIT(
       {
+        Display* own = openOwnDisplay();
         XErrorsQuietAtTheEnd quiet;
         startSdl();
-        sendToAWindowGone();
+        sendToAWindowGone(own);
         std::exit(0);
       },
       ::testing::ExitedWithCode(1), "BadWindow");
