@@ -85,8 +85,9 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # little CPU) start as soon as their build is done and run beside everything else. Builds and
 # the CPU-bound tests run niced, so the games take the little CPU they need when they need it
 # and the rest goes to the work that can use every core. The test players only answer what
-# the screen shows, so a busy machine slows them and never races them. Each stage writes its own log in build-logs/; every stage
-# runs, and the run fails after the last one with a line for each red stage.
+# the screen shows, so a busy machine slows them and never races them. Each stage writes its
+# own log in build-logs/; every stage runs, and the run fails after the last one with a line
+# for each red stage.
 logs=${PATHSONG_LOG_DIR:-$build_dir-logs}
 fuzz_dir=$build_dir-fuzz
 asan_dir=$build_dir-asan

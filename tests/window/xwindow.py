@@ -97,9 +97,6 @@ class Shot:
         bytes_at = columns[:, None] * 4 + BGRX_TO_RGB  # BGRX in a 24-bit visual
         return self.image[rows[:, None, None], bytes_at[None, :, :]]
 
-    def rgb(self, x, y):
-        return tuple(int(v) for v in self.pixels(x, y, x, y)[0, 0])
-
 
 class GameWindow:
     """The game's window on a display: find it by process id, look at it, drive it."""
